@@ -3,12 +3,15 @@
 #include "reports/engine/pintarelatorio.h"
 #include "shell/orbelerror.h"
 
+#include <QAction>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 namespace
 {
@@ -50,6 +53,14 @@ void VisualizaRelatorio(const PaginasRelatorio &paginas, QWidget *pai)
             pinta(pintor, *destino, paginas);
     });
     janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+    // a whole page on a laptop's screen has letters too small to read: open at the page's width,
+    // through the dialog's own action so its tool bar shows the mode in force
+    QTimer::singleShot(0, &janela, [&janela] {
+        if (auto *largura = janela.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+            largura->trigger();
+        else if (auto *previa = janela.findChild<QPrintPreviewWidget *>())
+            previa->fitToWidth();
+    });
     janela.exec();
 }
 
