@@ -125,8 +125,11 @@ bool ehTextoDoMotor(const QString &linha)
     // an engine line carries at least two of those words; a Portuguese one may hold a path or a
     // name with one of them
     static const QRegularExpression palavras(QStringLiteral("[A-Za-z]+"));
+    // paths and file names are the clerk's own words, whatever language they are in
+    static const QRegularExpression caminhos(QStringLiteral("\\S*[/\\\\]\\S*|\\S+\\.\\w{2,4}\\b"));
+    const QString semCaminhos = QString(linha).remove(caminhos);
     QStringList achadas;
-    for (auto it = palavras.globalMatch(linha); it.hasNext();) {
+    for (auto it = palavras.globalMatch(semCaminhos); it.hasNext();) {
         const QString p = it.next().captured().toLower();
         if (palavraInglesa(p) && !achadas.contains(p))
             achadas << p;

@@ -23,23 +23,23 @@ TEST(SampleData, UsesOnlyCodesOfTheLookupTables)
     BancoDeTeste b(t.home.banco());
     ASSERT_GT(b.conta("ATIVOS"), 0);
     ASSERT_GT(b.conta("DECLARACOES"), 0);
+    // table, its code, the lookup table and its key
+    const char *codigos[][4] = {{"ATIVOS", "REGRECATU", "REGIMES", "REG_CODIGO"},
+                                {"DECLARACOES", "REG_CODIGO", "REGIMES", "REG_CODIGO"},
+                                {"DECLARACOES", "TIPO_CONTRIB_CODIGO", "TIPOS", "TIPO_CONTRIB_CODIGO"},
+                                {"DECLARACOES", "MUNIC_CODIGO", "MUNICIPIOS", "MUNIC_CODIGO"},
+                                {"ATIVOS", "MUNIC_CODIGO", "MUNICIPIOS", "MUNIC_CODIGO"}};
+    for (const auto &c : codigos)
+        EXPECT_EQ(
+            b.conta(c[0], QString("%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %3 R WHERE R.%4 = %1.%2)")
+                              .arg(c[0], c[1], c[2], c[3])),
+            0)
+            << c[0] << "." << c[1];
     for (const char *tabela : {"ATIVOS", "DECLARACOES"})
         EXPECT_EQ(
-            b.conta(tabela, "CNAEF_ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CNAEF C WHERE C.CNAEF_ID = " +
-                                QString(tabela) + ".CNAEF_ID AND C.DESMEMBRAMENTO = " + QString(tabela) +
-                                ".DESMEMBRAMENTO)"),
+            b.conta(tabela, QString("CNAEF_ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM CNAEF C WHERE "
+                                    "C.CNAEF_ID = %1.CNAEF_ID AND C.DESMEMBRAMENTO = %1.DESMEMBRAMENTO)")
+                                .arg(tabela)),
             0)
             << tabela;
-    EXPECT_EQ(b.conta("ATIVOS", "REGRECATU IS NOT NULL AND NOT EXISTS (SELECT 1 FROM REGIMES R WHERE "
-                                "R.REG_CODIGO = ATIVOS.REGRECATU)"),
-              0);
-    EXPECT_EQ(b.conta("DECLARACOES", "REG_CODIGO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM REGIMES R WHERE "
-                                     "R.REG_CODIGO = DECLARACOES.REG_CODIGO)"),
-              0);
-    EXPECT_EQ(b.conta("DECLARACOES", "TIPO_CONTRIB_CODIGO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TIPOS T "
-                                     "WHERE T.TIPO_CONTRIB_CODIGO = DECLARACOES.TIPO_CONTRIB_CODIGO)"),
-              0);
-    EXPECT_EQ(b.conta("DECLARACOES", "NOT EXISTS (SELECT 1 FROM MUNICIPIOS M WHERE M.MUNIC_CODIGO = "
-                                     "DECLARACOES.MUNIC_CODIGO)"),
-              0);
 }

@@ -63,7 +63,7 @@ TEST(PortugueseOnly, EveryCommandSpeaksPortugueseOnGoodAndHostileInput)
     }
 
     // a server that does not answer
-    GravaIni(home.ini(), "ORBEL", "Database", "localhost:/nao/existe.gdb");
+    GravaIni(home.ini(), "ORBEL", "Database", "127.0.0.1/3999:/nao/existe.gdb"); // no server listens there
     const SaidaOrbel r = ExecutaOrbel({"--home", h, "parameters"}, 60000);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.erros.contains("Não foi possível falar com o servidor do banco de dados"))

@@ -29,7 +29,8 @@ TEST(EngineTexts, TheClerkReadsOurSentenceAndSupportFindsTheOriginalInTheLog)
     // holding an English word
     EXPECT_TRUE(TextoDoMotor::paraOUsuario("Erro.\nSomething odd happened with the thing")
                     .endsWith("gravado em LogORBEL.txt para o suporte."));
-    const QString nosso = "Não foi possível abrir /srv/database/ORBEL.GDB.\r\nConfira o caminho.";
+    const QString nosso =
+        "Não foi possível abrir /srv/database/open file.gdb.\r\nConfira o caminho de the_data.fdb.";
     EXPECT_EQ(TextoDoMotor::paraOUsuario(nosso), nosso);
 
     for (const char *texto :
