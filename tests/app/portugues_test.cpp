@@ -62,6 +62,16 @@ TEST(PortugueseOnly, EveryCommandSpeaksPortugueseOnGoodAndHostileInput)
         EXPECT_EQ(ingles(tudo), QString()) << caso.join(' ').toStdString() << "\n" << tudo.toStdString();
     }
 
+    // Qt's own debug and warning lines go to the log, never to the terminal
+    qputenv("QT_LOGGING_RULES", "*.debug=true");
+    const SaidaOrbel qt = ExecutaOrbel({"--home", h, "parameters"});
+    qunsetenv("QT_LOGGING_RULES");
+    EXPECT_EQ(qt.status, 0);
+    EXPECT_FALSE(qt.erros.contains("qt.")) << qt.erros.toStdString();
+    QFile log(h + "/LogORBEL.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(" - Qt: ")) << "Qt spoke, and support finds it in the log";
+
     // a server that does not answer
     GravaIni(home.ini(), "ORBEL", "Database", "127.0.0.1/3999:/nao/existe.gdb"); // no server listens there
     const SaidaOrbel r = ExecutaOrbel({"--home", h, "parameters"}, 60000);
