@@ -120,16 +120,17 @@ QString explica(const QString &texto)
 
 bool ehTextoDoMotor(const QString &linha)
 {
-    if (!explica(linha).isEmpty())
+    // words in capitals are names (a company, a municipality, a table), not the engine's sentences
+    static const QRegularExpression maiusculas(QStringLiteral("\\b[A-Z]{2,}\\b"));
+    const QString semNomes = QString(linha).remove(maiusculas);
+    if (!explica(semNomes).isEmpty())
         return true;
-    // an engine line carries at least two of those words; a Portuguese one may hold a path or a
-    // name with one of them
-    static const QRegularExpression palavras(QStringLiteral("[A-Za-z]+"));
-    // paths and file names are the clerk's own words, whatever language they are in
+    // an engine line carries at least two of those words; paths and file names are the clerk's
+    // own words, whatever language they are in
     static const QRegularExpression caminhos(QStringLiteral("\\S*[/\\\\]\\S*|\\S+\\.\\w{2,4}\\b"));
-    const QString semCaminhos = QString(linha).remove(caminhos);
+    static const QRegularExpression palavras(QStringLiteral("[A-Za-z]+"));
     QStringList achadas;
-    for (auto it = palavras.globalMatch(semCaminhos); it.hasNext();) {
+    for (auto it = palavras.globalMatch(QString(semNomes).remove(caminhos)); it.hasNext();) {
         const QString p = it.next().captured().toLower();
         if (palavraInglesa(p) && !achadas.contains(p))
             achadas << p;

@@ -32,6 +32,8 @@ TEST(EngineTexts, TheClerkReadsOurSentenceAndSupportFindsTheOriginalInTheLog)
     const QString nosso =
         "Não foi possível abrir /srv/database/open file.gdb.\r\nConfira o caminho de the_data.fdb.";
     EXPECT_EQ(TextoDoMotor::paraOUsuario(nosso), nosso);
+    const QString nome = "O contribuinte THE BEST OF PLUG IN USE LTDA não consta na tabela de ativos.";
+    EXPECT_EQ(TextoDoMotor::paraOUsuario(nome), nome);
 
     for (const char *texto :
          {"conversion error from string \"abc\"", "I/O error during \"write\" operation",
