@@ -239,6 +239,6 @@ void ConfiguracaoRelatorios::gera(const QDate &hoje)
     pasta.chop(1);
     m_ui.informa(QStringLiteral("Finalização da Exportação"),
                  QStringLiteral("Relatórios exportados com sucesso!\r\nArquivos salvos na pastas: ") + pasta);
-    if (m_ui.pergunta(QStringLiteral("Confirmação"), QStringLiteral("Abrir pasta com os Relatórios?")))
+    if (m_ui.pergunta(QStringLiteral("Confirme"), QStringLiteral("Abrir pasta com os Relatórios?")))
         m_ui.abrePasta(PastaRelatoriosDoDia(hoje));
 }

@@ -203,7 +203,7 @@ void TfrmDeclaracoes::montaTela()
     auto *md = new DataSetModel(d, grdDeclaracoes);
     md->setColunas(
         {QStringLiteral("DEC_IE"), QStringLiteral("DEC_NOME"), QStringLiteral("Situacao")},
-        {QStringLiteral("Inscrição Estadual"), QStringLiteral("Nome"), QStringLiteral("Situacao")});
+        {QStringLiteral("Inscrição Estadual"), QStringLiteral("Nome"), QStringLiteral("Situação")});
     LigaGrade(grdDeclaracoes, md, d);
     grdDeclaracoes->setColumnWidth(0, 160);
     grdDeclaracoes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
