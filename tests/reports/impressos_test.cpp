@@ -1,3 +1,4 @@
+#include "data/executasql.h"
 #include "reports/engine/pintarelatorio.h"
 #include "reports/impressos/impressos.h"
 #include "shell/orbelerror.h"
@@ -189,6 +190,11 @@ TEST(Impressos, VafBlanksExclusionsByTaxpayerTypeAndLeavesOperationsOutForRegime
     EXPECT_FALSE(linhaCom(vaf, "Transp. iniciados").contains(u'>'));
     EXPECT_FALSE(vaf.contains("Total Operações"));
     EXPECT_TRUE(vaf.contains("ESTOQUE DE MERCADORIAS E PRODUTOS"));
+
+    // a regime that is no number stops the sheet with a message rather than a guess
+    ExecutaSql(t.dm->MainConnection(), "UPDATE DECLARACOES SET REG_CODIGO = 'X1' WHERE DEC_ID = 2");
+    t.carrega(2);
+    EXPECT_THROW(t.monta(Impresso::Vaf), OrbelError);
 }
 
 TEST(Impressos, OperationTotalsAreEmptyWhenATableHasNoRow)
@@ -225,6 +231,22 @@ TEST(Impressos, VafOfTheSimplesNacionalRegimesDropsTheExclusionsOfMicroenterpris
     }
 }
 
+TEST(Impressos, ALongSectionGoesOnOnTheNextPageUnderThePageHeader)
+{
+    Impressos t;
+    t.cria({.id = 1, .regime = "59", .tipo = "1", .detalhesSN = {"DEC_DET_PRODUCAO_RURAL"}, .linhasSN = 70});
+    t.carrega(1);
+    const PaginasRelatorio p = t.monta(Impresso::VafOutrasEntradas);
+    ASSERT_EQ(p.quantidade(), 2) << linhas(p).toStdString();
+    const QString d = linhas(p);
+    EXPECT_EQ(d.count("Secretaria de Estado da Fazenda de Vesperia"), 2);
+    EXPECT_EQ(d.count("VAF - DETALHAMENTO DE OUTRAS ENTRADAS"), 1); // the title band, once
+    EXPECT_TRUE(d.contains("\"Página 2 de 2\""));
+    // every row printed once, the last ones on page 2, and the totals after them
+    EXPECT_EQ(d.count("secao          "), 70);
+    EXPECT_GT(d.indexOf("Totalização:"), d.indexOf("página 2"));
+}
+
 TEST(Impressos, OtherEntriesBySourcePrintOnceWithSectionAndGrandTotals)
 {
     Impressos t;
@@ -259,7 +281,7 @@ TEST(Impressos, VafDetailsByTypeKeepAllEightTotalsAndSumComputedValueForType05)
     EXPECT_TRUE(linhaCom(d, "Total de Cooperativas: ").contains("\"00\""));
     // VALOR is 0 in every row: "---" in the lines, "00" in the type 03 total; type 05 sums its
     // computed value, which is not 0
-    EXPECT_TRUE(linhaCom(d, "TRANSPORTE TOMADO").isEmpty() || d.contains("\"---\""));
+    EXPECT_TRUE(d.contains(">\"---\""));
     EXPECT_TRUE(linhaCom(d, "Total de Transporte Tomado: ").contains("\"00\""));
     EXPECT_FALSE(linhaCom(d, "Total de Serviço de Transporte Rodoviário: ").contains("\"00\""));
     // the per-type sets are closed again

@@ -64,9 +64,9 @@ void ImpressosTeste::cria(const Declaracao &d)
             insere(db, t, {{"DEC_ID", d.id}, {"MUNIC_CODIGO", QStringLiteral("001")}}, d.nulos, semente);
     }
     for (const QString &t : d.detalhesSN)
-        for (const char *destino : {"002", "999"}) // the second has no name in MUNICIPIOS
-            insere(db, t, {{"DEC_ID", d.id}, {"MUNIC_DETALHAMENTO", QLatin1String(destino)}}, false,
-                   semente += 7);
+        for (int i = 0; i < d.linhasSN; ++i) // "999" has no name in MUNICIPIOS
+            insere(db, t, {{"DEC_ID", d.id}, {"MUNIC_DETALHAMENTO", QLatin1String(i % 2 ? "999" : "002")}},
+                   false, semente += 7);
     for (const QString &tipo : d.tiposVaf)
         insere(db, QStringLiteral("DEC_VAFDETALHES"),
                {{"DEC_ID", d.id},

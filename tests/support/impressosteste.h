@@ -14,10 +14,11 @@ struct ImpressosTeste : ModuloTeste {
         QString tipo = QStringLiteral("1");
         QString escrita = QStringLiteral("S"); // ESCRITA_CONTABIL
         QStringList semLinha;                  // one-row tables left without their row
-        QStringList detalhesSN;                // DEC_DET_ tables given two rows each
-        QStringList tiposVaf;                  // DEC_VAFDETALHES types given a row each ("03", "05")
-        QStringList origensHistorico;          // a history row per entry, its HIST_ORIGEM, oldest first
-        bool nulos = false;                    // every amount of the one-row tables null
+        QStringList detalhesSN;                // DEC_DET_ tables given `linhasSN` rows each
+        int linhasSN = 2;
+        QStringList tiposVaf;         // DEC_VAFDETALHES types given a row each ("03", "05")
+        QStringList origensHistorico; // a history row per entry, its HIST_ORIGEM, oldest first
+        bool nulos = false;           // every amount of the one-row tables null
     };
 
     ImpressosTeste() { inicia(); }
