@@ -199,6 +199,16 @@ Formulario &Formulario::acrescenta(std::shared_ptr<Bloco> bloco)
     return *this;
 }
 
+Formulario &Formulario::aninha(std::shared_ptr<Bloco> bloco, const std::function<void(Formulario &)> &corpo)
+{
+    acrescenta(bloco);
+    std::vector<std::shared_ptr<Bloco>> *antes = m_destino;
+    m_destino = &bloco->filhos; // the blocks `corpo` declares go inside this one
+    corpo(*this);
+    m_destino = antes;
+    return *this;
+}
+
 Formulario &Formulario::se(CondicaoFormulario condicao)
 {
     Q_ASSERT(!m_destino->empty());
@@ -283,23 +293,12 @@ Formulario &Formulario::repete(const QString &origem, const std::function<void(F
 {
     auto b = std::make_shared<Bloco>(Bloco::Tipo::Repete);
     b->origem = origem;
-    acrescenta(b);
-    std::vector<std::shared_ptr<Bloco>> *antes = m_destino;
-    m_destino = &b->filhos;
-    corpo(*this);
-    m_destino = antes;
-    return *this;
+    return aninha(std::move(b), corpo);
 }
 
 Formulario &Formulario::grupo(const std::function<void(Formulario &)> &corpo)
 {
-    auto b = std::make_shared<Bloco>(Bloco::Tipo::Grupo);
-    acrescenta(b);
-    std::vector<std::shared_ptr<Bloco>> *antes = m_destino;
-    m_destino = &b->filhos;
-    corpo(*this);
-    m_destino = antes;
-    return *this;
+    return aninha(std::make_shared<Bloco>(Bloco::Tipo::Grupo), corpo);
 }
 
 Formulario &Formulario::regua()

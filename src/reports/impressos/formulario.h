@@ -191,6 +191,7 @@ class Formulario
 
   private:
     Formulario &acrescenta(std::shared_ptr<Bloco> bloco);
+    Formulario &aninha(std::shared_ptr<Bloco> bloco, const std::function<void(Formulario &)> &corpo);
 
     QString m_tituloRelatorio;
     CabecalhoFormulario m_cabecalho;
