@@ -330,3 +330,10 @@ TEST(Impressos, HistoryNewestFirstWithItsOwnHeader)
     EXPECT_TRUE(vazio.contains("Razão social:"));
     EXPECT_FALSE(vazio.contains("Exercício:"));
 }
+
+TEST(Impressos, NothingIsPrintedWithoutADeclaration)
+{
+    Impressos t;
+    t.carrega(7); // no such declaration: the set is open and empty
+    EXPECT_THROW(t.monta(Impresso::Vaf), OrbelError);
+}
