@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -243,7 +244,7 @@ TEST(Impressos, ALongSectionGoesOnOnTheNextPageUnderThePageHeader)
     EXPECT_EQ(d.count("VAF - DETALHAMENTO DE OUTRAS ENTRADAS"), 1); // the title band, once
     EXPECT_TRUE(d.contains("\"Página 2 de 2\""));
     // every row printed once, the last ones on page 2, and the totals after them
-    EXPECT_EQ(d.count("secao          "), 70);
+    EXPECT_EQ(d.count(QRegularExpression("10\\.0:\"(002|999)\"")), 70);
     EXPECT_GT(d.indexOf("Totalização:"), d.indexOf("página 2"));
 }
 

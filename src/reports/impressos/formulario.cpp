@@ -336,24 +336,55 @@ class Montador
     {
         return v.vazio() ? QString() : formata(m_dados.valor(v.origem, v.campo), v.mascara);
     }
-    Banda &banda(Banda &pai, const QString &nome, double altura)
+    // Where a line of the form goes: a band of its own, or the end of a heading's band, so that a
+    // heading never stays alone at the foot of a page (`comSeguinte`: the next line joins this one).
+    struct Faixa {
+        Banda &banda;
+        double dy;
+        Elemento &rotulo(QRectF caixa, const QString &texto)
+        {
+            caixa.translate(0, dy);
+            return banda.rotulo(caixa, texto);
+        }
+        void regua(double x, double y, double largura, double espessura)
+        {
+            banda.regua(x, y + dy, largura, espessura);
+        }
+    };
+    Faixa banda(Banda &pai, const QString &nome, double altura, bool comSeguinte = false)
     {
+        if (m_aberta) {
+            Banda &b = *m_aberta;
+            const double dy = b.altura();
+            b.setAltura(dy + altura);
+            if (!comSeguinte)
+                m_aberta = nullptr;
+            return {b, dy};
+        }
         Banda &b = pai.adicionaFilha(nome);
         b.setAltura(altura);
-        return b;
+        if (comSeguinte)
+            m_aberta = &b;
+        return {b, 0};
     }
+
+  public:
+    void fecha() { m_aberta = nullptr; }
+
+  private:
     void titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0, const QString &nome);
 
     Relatorio &m_rel;
     DadosFormulario &m_dados;
     const MedidorTexto &m_medidor;
     double m_largura;
+    Banda *m_aberta = nullptr; // a heading's band the next line joins
 };
 
 void Montador::titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0,
                               const QString &nome)
 {
-    Banda &b = banda(pai, nome, Linha + 1);
+    Faixa b = banda(pai, nome, Linha + 1, true);
     double x = x0;
     for (const ColunaRelatorio &c : colunas) {
         if (!c.titulo.isEmpty())
@@ -370,7 +401,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         return;
     switch (b.tipo) {
     case Tipo::Titulo: {
-        Banda &t = banda(pai, QStringLiteral("titulo"), Linha + 3);
+        Faixa t = banda(pai, QStringLiteral("titulo"), Linha + 3);
         t.rotulo({0, 1, m_largura, Linha + 1}, b.texto)
             .setAlinhamento(Qt::AlignHCenter)
             .setTamanho(10)
@@ -378,14 +409,14 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         break;
     }
     case Tipo::Cabecalho: {
-        Banda &c = banda(pai, QStringLiteral("cabecalho"), Linha + 2);
+        Faixa c = banda(pai, QStringLiteral("cabecalho"), Linha + 2, true);
         c.rotulo({0, 1.5, m_largura / 2, Linha}, b.texto).setNegrito();
         if (!b.direita.isEmpty())
             c.rotulo({m_largura / 2, 1.5, m_largura / 2, Linha}, b.direita).setNegrito();
         break;
     }
     case Tipo::Linha: {
-        Banda &l = banda(pai, QStringLiteral("linha"), Linha);
+        Faixa l = banda(pai, QStringLiteral("linha"), Linha);
         double x = 0;
         bool primeira = true, anteriorRotulo = false;
         for (const PecaFormulario &p : b.pecas) {
@@ -426,7 +457,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
             maximo = std::max(maximo, int(coluna.size()));
         const double w = b.medida > 0 ? b.medida : m_largura / std::max<qsizetype>(1, b.pares.size());
         for (int i = 0; i < maximo; ++i) {
-            Banda &l = banda(pai, QStringLiteral("pares"), Linha);
+            Faixa l = banda(pai, QStringLiteral("pares"), Linha);
             for (int c = 0; c < b.pares.size(); ++c) {
                 if (i >= b.pares[c].size())
                     continue;
@@ -458,7 +489,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
                 banda(pai, QStringLiteral("tabela_regua"), 1).regua(0, 0.4, fim, 0.2);
                 continue;
             }
-            Banda &l = banda(pai, QStringLiteral("tabela"), Linha);
+            Faixa l = banda(pai, QStringLiteral("tabela"), Linha);
             l.rotulo({0, 0, b.medida, Linha}, lt.rotulo);
             if (lt.brancoQuando && lt.brancoQuando(m_dados))
                 continue;
@@ -481,7 +512,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         const int n = m_dados.linhas(b.origem);
         if (n == 0)
             return;
-        Banda &t = banda(pai, QStringLiteral("secao_titulo"), Linha + 2);
+        Faixa t = banda(pai, QStringLiteral("secao_titulo"), Linha + 2, true);
         t.rotulo({0, 1.5, m_largura, Linha}, b.texto).setNegrito();
         titulosColunas(pai, b.colunas, 0, QStringLiteral("secao_colunas"));
         const TotalRelatorio &total = b.total.soma;
@@ -489,7 +520,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         double xTotal = -1, wTotal = 0;
         for (int i = 0; i < n; ++i) {
             m_dados.posiciona(b.origem, i);
-            Banda &l = banda(pai, QStringLiteral("secao"), Linha);
+            Faixa l = banda(pai, QStringLiteral("secao"), Linha);
             double x = 0;
             for (const ColunaRelatorio &c : b.colunas) {
                 QStringList partes; // several fields one after the other, empty ones left out
@@ -516,7 +547,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         for (const QString &outro : b.total.acumulaEm)
             m_dados.soma(outro, soma);
         if (!b.total.rotulo.isEmpty()) {
-            Banda &tt = banda(pai, QStringLiteral("secao_total"), Linha + 1);
+            Faixa tt = banda(pai, QStringLiteral("secao_total"), Linha + 1);
             if (xTotal < 0)
                 xTotal = m_largura - 40, wTotal = 40;
             tt.regua(xTotal, 0.3, wTotal, 0.2);
@@ -588,6 +619,7 @@ PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impr
     Montador montador(rel, dados, medidor);
     for (const auto &b : m_titulo)
         montador.emite(rel.titulo(), *b);
+    montador.fecha();
     for (const auto &b : m_blocos)
         montador.emite(rel.sumario(), *b);
     return rel.monta(medidor);
