@@ -94,11 +94,6 @@ CondicaoFormulario CampoIgual(const QString &origem, const QString &campo, const
     return [=](const DadosFormulario &d) { return d.texto(origem, campo) == texto; };
 }
 
-CondicaoFormulario CampoDiferente(const QString &origem, const QString &campo, const QString &texto)
-{
-    return [=](const DadosFormulario &d) { return d.texto(origem, campo) != texto; };
-}
-
 // --- pieces ---------------------------------------------------------------------------------------
 
 PecaFormulario PecaFormulario::rotulo(const QString &texto)
@@ -155,17 +150,10 @@ PecaFormulario PecaFormulario::emColuna(double mm) const
     return p;
 }
 
-PecaFormulario PecaFormulario::negrito() const
-{
-    PecaFormulario p = *this;
-    p.emNegrito = true;
-    return p;
-}
-
 // --- blocks ---------------------------------------------------------------------------------------
 
 struct Formulario::Bloco {
-    enum class Tipo { Titulo, Cabecalho, Linha, Pares, Tabela, Secao, Repete, Grupo, Regua, Espaco };
+    enum class Tipo { Titulo, Cabecalho, Linha, Pares, Tabela, Secao, Repete, Grupo, Regua };
     explicit Bloco(Tipo t) : tipo(t) {}
     Tipo tipo;
     CondicaoFormulario condicao;
@@ -174,7 +162,7 @@ struct Formulario::Bloco {
     QVector<QVector<ParFormulario>> pares;
     QVector<ColunaRelatorio> colunas;
     QVector<LinhaTabela> linhas;
-    double medida = 0; // label column of a table, width of a column of pairs, height of a space
+    double medida = 0; // label column of a table, width of a column of pairs
     bool titulos = true;
     TotalSecao total;
     std::vector<std::shared_ptr<Bloco>> filhos;
@@ -186,12 +174,6 @@ Formulario::Formulario(QString tituloRelatorio, CabecalhoFormulario cabecalho)
 }
 
 Formulario::~Formulario() = default;
-
-Formulario::Formulario(Formulario &&o) noexcept
-    : m_tituloRelatorio(std::move(o.m_tituloRelatorio)), m_cabecalho(std::move(o.m_cabecalho)),
-      m_titulo(std::move(o.m_titulo)), m_blocos(std::move(o.m_blocos)), m_destino(&m_blocos)
-{
-}
 
 Formulario &Formulario::acrescenta(std::shared_ptr<Bloco> bloco)
 {
@@ -306,13 +288,6 @@ Formulario &Formulario::regua()
     return acrescenta(std::make_shared<Bloco>(Bloco::Tipo::Regua));
 }
 
-Formulario &Formulario::espaco(double mm)
-{
-    auto b = std::make_shared<Bloco>(Bloco::Tipo::Espaco);
-    b->medida = mm;
-    return acrescenta(std::move(b));
-}
-
 // --- laying out -----------------------------------------------------------------------------------
 
 namespace
@@ -323,12 +298,14 @@ namespace
 class Montador
 {
   public:
-    Montador(Relatorio &rel, DadosFormulario &dados, const MedidorTexto &medidor)
-        : m_rel(rel), m_dados(dados), m_medidor(medidor), m_largura(rel.larguraUtil())
+    Montador(const Relatorio &rel, DadosFormulario &dados, const MedidorTexto &medidor)
+        : m_dados(dados), m_medidor(medidor), m_largura(rel.larguraUtil())
     {
     }
 
     void emite(Banda &pai, const Formulario::Bloco &b);
+    // The title band is done: the body's first line does not join its last heading.
+    void fecha() { m_aberta = nullptr; }
 
   private:
     double largura(const QString &texto, const Fonte &f) const { return m_medidor.largura(texto, f) / 10.0; }
@@ -368,13 +345,8 @@ class Montador
         return {b, 0};
     }
 
-  public:
-    void fecha() { m_aberta = nullptr; }
-
-  private:
     void titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0, const QString &nome);
 
-    Relatorio &m_rel;
     DadosFormulario &m_dados;
     const MedidorTexto &m_medidor;
     double m_largura;
@@ -575,9 +547,6 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
     case Tipo::Regua:
         banda(pai, QStringLiteral("regua"), 1.5).regua(0, 0.6, m_largura, 0.3);
         break;
-    case Tipo::Espaco:
-        banda(pai, QStringLiteral("espaco"), b.medida);
-        break;
     }
 }
 
@@ -585,12 +554,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
 
 PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impressoEm) const
 {
-    return monta(dados, impressoEm, MedidorFonte());
-}
-
-PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impressoEm,
-                                   const MedidorTexto &medidor) const
-{
+    const MedidorFonte medidor; // the widths the PDF and the printer get
     dados.zeraTotais();
     Relatorio rel(m_tituloRelatorio);
     rel.setDataHoraImpressao(impressoEm);
