@@ -130,6 +130,11 @@ TEST(Impressos, GoldenDumpsOfEachRegimeFamily)
             .tipo = "1",
             .detalhesSN = {"DEC_DET_MERCADORIA_RURAL", "DEC_DET_SERVICO_TRANSPORTE"},
             .nulos = true});
+    // the other taxpayer type of each family, for the sheets whose blanks depend on it
+    t.cria({.id = 6, .regime = "03", .tipo = "3"});
+    t.cria({.id = 7, .regime = "06", .tipo = "0"});
+    t.cria({.id = 8, .regime = "52", .tipo = "3"});
+    t.cria({.id = 9, .regime = "59", .tipo = "0"});
 
     const struct {
         int id;
@@ -160,6 +165,10 @@ TEST(Impressos, GoldenDumpsOfEachRegimeFamily)
           {"detalhes", Impresso::VafOutrasEntradas},
           {"historico", Impresso::Historico}}},
         {5, {{"vaf", Impresso::VafSN}, {"detalhes", Impresso::VafOutrasEntradas}}},
+        {6, {{"vaf", Impresso::Vaf}}},
+        {7, {{"vaf", Impresso::Vaf}}},
+        {8, {{"vaf", Impresso::Vaf}}},
+        {9, {{"vaf", Impresso::VafSN}}},
     };
     for (const auto &c : casos) {
         t.carrega(c.id);
