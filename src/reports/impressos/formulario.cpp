@@ -119,15 +119,6 @@ PecaFormulario PecaFormulario::valor(const QString &origem, const QString &campo
     return p;
 }
 
-PecaFormulario PecaFormulario::total(const QString &nome, const QString &mascara)
-{
-    PecaFormulario p;
-    p.tipo = Tipo::Total;
-    p.texto = nome;
-    p.campo.mascara = mascara;
-    return p;
-}
-
 PecaFormulario PecaFormulario::calculo(std::function<QString(const DadosFormulario &)> calculo)
 {
     PecaFormulario p;
@@ -153,7 +144,7 @@ PecaFormulario PecaFormulario::emColuna(double mm) const
 // --- blocks ---------------------------------------------------------------------------------------
 
 struct Formulario::Bloco {
-    enum class Tipo { Titulo, Cabecalho, Linha, Pares, Tabela, Secao, Repete, Grupo, Regua };
+    enum class Tipo { Titulo, Cabecalho, Linha, Pares, Tabela, Secao, LinhaTotal, Repete, Grupo, Regua };
     explicit Bloco(Tipo t) : tipo(t) {}
     Tipo tipo;
     CondicaoFormulario condicao;
@@ -165,6 +156,7 @@ struct Formulario::Bloco {
     double medida = 0; // label column of a table, width of a column of pairs
     bool titulos = true;
     TotalSecao total;
+    ValorFormulario valor; // of a closing line
     std::vector<std::shared_ptr<Bloco>> filhos;
 };
 
@@ -271,6 +263,17 @@ Formulario &Formulario::secao(const QString &origem, const QString &titulo,
     return acrescenta(std::move(b));
 }
 
+Formulario &Formulario::linhaTotal(const QString &rotulo, const ValorFormulario &total,
+                                   const QVector<ColunaRelatorio> &colunas, const QString &campo)
+{
+    auto b = std::make_shared<Bloco>(Bloco::Tipo::LinhaTotal);
+    b->texto = rotulo;
+    b->valor = total;
+    b->colunas = colunas;
+    b->origem = campo;
+    return acrescenta(std::move(b));
+}
+
 Formulario &Formulario::repete(const QString &origem, const std::function<void(Formulario &)> &corpo)
 {
     auto b = std::make_shared<Bloco>(Bloco::Tipo::Repete);
@@ -309,9 +312,13 @@ class Montador
 
   private:
     double largura(const QString &texto, const Fonte &f) const { return m_medidor.largura(texto, f) / 10.0; }
-    QString texto(const ValorFormulario &v) const
+    QString texto(const ValorFormulario &v) const // null prints nothing
     {
-        return v.vazio() ? QString() : formata(m_dados.valor(v.origem, v.campo), v.mascara);
+        if (v.vazio())
+            return {};
+        if (v.total)
+            return Formatacao::mascara(m_dados.total(v.campo), v.mascara);
+        return formata(m_dados.valor(v.origem, v.campo), v.mascara);
     }
     // Where a line of the form goes: a band of its own, or the end of a heading's band, so that a
     // heading never stays alone at the foot of a page (`comSeguinte`: the next line joins this one).
@@ -346,6 +353,9 @@ class Montador
     }
 
     void titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0, const QString &nome);
+    // A label and a total under the column holding `campo` (the page's right end without one).
+    void linhaTotal(Banda &pai, const QString &nome, const QString &rotulo, const QString &valor,
+                    const QVector<ColunaRelatorio> &colunas, const QString &campo);
 
     DadosFormulario &m_dados;
     const MedidorTexto &m_medidor;
@@ -364,6 +374,21 @@ void Montador::titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &coluna
         x += c.largura + EntreColunas;
     }
     b.regua(0, Linha, x - EntreColunas, 0.2);
+}
+
+void Montador::linhaTotal(Banda &pai, const QString &nome, const QString &rotulo, const QString &valor,
+                          const QVector<ColunaRelatorio> &colunas, const QString &campo)
+{
+    double x = 0, xTotal = m_largura - 40, wTotal = 40;
+    for (const ColunaRelatorio &c : colunas) {
+        if (c.campos.contains(campo))
+            xTotal = x, wTotal = c.largura;
+        x += c.largura + EntreColunas;
+    }
+    Faixa l = banda(pai, nome, Linha + 1);
+    l.regua(xTotal, 0.3, wTotal, 0.2);
+    l.rotulo({0, 0.5, xTotal, Linha}, rotulo).setNegrito();
+    l.rotulo({xTotal, 0.5, wTotal, Linha}, valor).setAlinhamento(Qt::AlignRight).setNegrito();
 }
 
 void Montador::emite(Banda &pai, const Formulario::Bloco &b)
@@ -399,9 +424,6 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
                 break;
             case PecaFormulario::Tipo::Valor:
                 t = texto(p.campo);
-                break;
-            case PecaFormulario::Tipo::Total:
-                t = Formatacao::mascara(m_dados.total(p.texto), p.campo.mascara);
                 break;
             case PecaFormulario::Tipo::Calculo:
                 t = p.calcula(m_dados);
@@ -489,7 +511,6 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         titulosColunas(pai, b.colunas, 0, QStringLiteral("secao_colunas"));
         const TotalRelatorio &total = b.total.soma;
         double soma = 0;
-        double xTotal = -1, wTotal = 0;
         for (int i = 0; i < n; ++i) {
             m_dados.posiciona(b.origem, i);
             Faixa l = banda(pai, QStringLiteral("secao"), Linha);
@@ -501,8 +522,6 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
                         partes << t;
                 if (!partes.isEmpty())
                     l.rotulo({x, 0, c.largura, Linha}, partes.join(u' ')).setAlinhamento(c.alinhamento);
-                if (c.campos.contains(total.campo))
-                    xTotal = x, wTotal = c.largura;
                 x += c.largura + EntreColunas;
             }
             if (!total.campo.isEmpty()) {
@@ -518,18 +537,14 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
             m_dados.soma(total.nome, soma);
         for (const QString &outro : b.total.acumulaEm)
             m_dados.soma(outro, soma);
-        if (!b.total.rotulo.isEmpty()) {
-            Faixa tt = banda(pai, QStringLiteral("secao_total"), Linha + 1);
-            if (xTotal < 0)
-                xTotal = m_largura - 40, wTotal = 40;
-            tt.regua(xTotal, 0.3, wTotal, 0.2);
-            tt.rotulo({0, 0.5, xTotal, Linha}, b.total.rotulo).setNegrito();
-            tt.rotulo({xTotal, 0.5, wTotal, Linha}, Formatacao::mascara(soma, b.total.mascara))
-                .setAlinhamento(Qt::AlignRight)
-                .setNegrito();
-        }
+        if (!b.total.rotulo.isEmpty())
+            linhaTotal(pai, QStringLiteral("secao_total"), b.total.rotulo,
+                       Formatacao::mascara(soma, b.total.mascara), b.colunas, total.campo);
         break;
     }
+    case Tipo::LinhaTotal:
+        linhaTotal(pai, QStringLiteral("total"), b.texto, texto(b.valor), b.colunas, b.origem);
+        break;
     case Tipo::Repete: {
         const int n = m_dados.linhas(b.origem);
         for (int i = 0; i < n; ++i) {

@@ -56,30 +56,36 @@ using CondicaoFormulario = std::function<bool(const DadosFormulario &)>;
 // A field of a named source, e.g. {"cdsDec_VafExclusoes", "PARCELA_ST_ENTRADA"}. Floating-point
 // values print with the mask (the form's money mask when none is given); other values as their
 // plain text (dates dd/mm/yyyy); null prints nothing.
+// A value may instead be a total the sections kept (`doTotal`), printed with its mask.
 struct ValorFormulario {
-    QString origem, campo;
+    static ValorFormulario doTotal(const QString &nome, const QString &mascara = kMascaraTotais)
+    {
+        return {{}, nome, mascara, true};
+    }
+
+    QString origem, campo; // a total: its name in `campo`
     QString mascara;
+    bool total = false;
     bool vazio() const { return campo.isEmpty(); }
 };
 
 // Conditions of the printouts, by the text of a field.
 CondicaoFormulario CampoIgual(const QString &origem, const QString &campo, const QString &texto);
 
-// One piece of a line: a fixed text, a field, a total of the sections, or a text computed from the
-// data. Pieces follow each other from the left, each as wide as what it prints.
+// One piece of a line: a fixed text, a field or a total of the sections, or a text computed from
+// the data. Pieces follow each other from the left, each as wide as what it prints.
 struct PecaFormulario {
-    enum class Tipo { Texto, Valor, Total, Calculo };
+    enum class Tipo { Texto, Valor, Calculo };
     static PecaFormulario rotulo(const QString &texto); // bold
     static PecaFormulario fixo(const QString &texto);   // plain, as a value prints
     static PecaFormulario valor(const QString &origem, const QString &campo, const QString &mascara = {});
-    static PecaFormulario total(const QString &nome, const QString &mascara = kMascaraTotais);
     static PecaFormulario calculo(std::function<QString(const DadosFormulario &)> calculo);
     PecaFormulario colado() const;           // right after the previous piece, no gap
     PecaFormulario emColuna(double x) const; // starts at x mm (at least)
 
     Tipo tipo = Tipo::Texto;
-    QString texto; // the text, or the total's name
-    ValorFormulario campo;
+    QString texto;
+    ValorFormulario campo; // a field or a total
     std::function<QString(const DadosFormulario &)> calcula;
     bool junto = false, emNegrito = false;
     double x = -1;
@@ -168,6 +174,10 @@ class Formulario
     // included) when the set has no rows.
     Formulario &secao(const QString &origem, const QString &titulo, const QVector<ColunaRelatorio> &colunas,
                       const TotalSecao &total);
+    // A closing line in the style of a section's: the label, then a total under the column of
+    // `colunas` that holds `campo` (a grand total under the sections' values).
+    Formulario &linhaTotal(const QString &rotulo, const ValorFormulario &total,
+                           const QVector<ColunaRelatorio> &colunas, const QString &campo);
     // Blocks repeated for each row of a set (none when it is empty), declared by `corpo`.
     Formulario &repete(const QString &origem, const std::function<void(Formulario &)> &corpo);
     // Blocks that print or not together (give the group a condition with `se`).

@@ -233,8 +233,9 @@ TForm_imp_VafOutrasEntradas::TForm_imp_VafOutrasEntradas()
     fonte("cdsDetServComu", "Serviços de Comunicação");
     fonte("cdsDetServTrans", "Serviços de Transporte");
 
-    regua();
-    linha({R(QStringLiteral("Totalização:")), P::total(geral)});
+    regua(); // the grand total apart from the last section's
+    linhaTotal(QStringLiteral("Totalização:"), ValorFormulario::doTotal(geral), colunas,
+               QStringLiteral("VALOR_MUNICIPIO"));
 }
 
 TForm_imp_VafOutrasEntradas_Simples_Nacional::TForm_imp_VafOutrasEntradas_Simples_Nacional()
@@ -259,8 +260,8 @@ TForm_imp_VafOutrasEntradas_Simples_Nacional::TForm_imp_VafOutrasEntradas_Simple
         {"cdsVafDetResumoMunicipio", "RESUMO POR MUNICÍPIO", "Total Resumo por Município: ", "VALOR"},
     };
     const QVector<ColunaRelatorio> colunas{
-        {QStringLiteral("Município"), QStringLiteral("MUNIC_CODIGO"), 12},
-        {QString(), QStringLiteral("MUNIC_NOME"), 62},
+        {QStringLiteral("Município"), QStringLiteral("MUNIC_CODIGO"), 15},
+        {QString(), QStringLiteral("MUNIC_NOME"), 59},
         {QStringLiteral("Valor (R$)"), QStringLiteral("VALOR"), 34, kMascaraDetalhes, Qt::AlignRight},
         {QStringLiteral("Percentual"), QStringLiteral("PERC_MUNIC"), 20, kSemMascara, Qt::AlignRight},
         {QStringLiteral("Val. Computado"), QStringLiteral("VALOR_COMPUTADO"), 34, kMascaraDetalhes,
@@ -272,8 +273,10 @@ TForm_imp_VafOutrasEntradas_Simples_Nacional::TForm_imp_VafOutrasEntradas_Simple
             {TotalRelatorio::soma(QLatin1String(t.origem), QLatin1String(t.somado)), {}, kMascaraTotais, {}});
 
     regua();
-    for (const auto &t : tipos) // all eight, a removed section with 0
-        linha({R(QString::fromUtf8(t.total)), P::total(QLatin1String(t.origem)).colado()});
+    QVector<ParFormulario> totais; // all eight, a removed section with 0
+    for (const auto &t : tipos)
+        totais.append({QString::fromUtf8(t.total), ValorFormulario::doTotal(QLatin1String(t.origem))});
+    pares({totais}, 120);
 }
 
 // --- DAMEF ----------------------------------------------------------------------------------------
