@@ -1,0 +1,18 @@
+#pragma once
+
+#include "reports/impressos/impressaodeclaracao.h"
+
+class QPrinter;
+
+// The print dialog's output: the maximised preview, or the printer chosen with "Impressora..."
+// (the default printer until one is chosen).
+class SaidaImpressosJanela : public SaidaImpressos
+{
+  public:
+    void visualiza(const PaginasRelatorio &paginas) override;
+    void imprime(const PaginasRelatorio &paginas) override;
+    void setImpressora(QPrinter *impressora) { m_impressora = impressora; }
+
+  private:
+    QPrinter *m_impressora = nullptr;
+};
