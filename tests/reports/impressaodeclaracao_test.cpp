@@ -1,4 +1,5 @@
 #include "reports/impressos/impressaodeclaracao.h"
+#include "reports/impressos/widgets/saidaimpressosjanela.h"
 #include "reports/impressos/widgets/tdlgimpressao.h"
 #include "shell/orbelerror.h"
 #include "support/banco.h"
@@ -6,8 +7,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -274,4 +278,24 @@ TEST(PrintDialog, PrinterSetupHelpAndAnErrorWhilePrinting)
     EXPECT_EQ(t.ui.mensagens()[0].texto, QString("falha do leiaute"));
     EXPECT_TRUE(saida.visualizados.isEmpty());
     EXPECT_EQ(t.parametro("RELATMARCADOSDEC"), "1;6;"); // stored before printing
+}
+
+TEST(PrintDialog, APrinterThatWritesAFileGetsEveryPrintoutOfTheRunInIt)
+{
+    QTemporaryDir pasta;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFileName(pasta.filePath("impressos.pdf"));
+    SaidaImpressosJanela saida;
+    saida.setImpressora(&impressora);
+    PaginasRelatorio p;
+    p.tamanho = QSize(2100, 2970);
+    p.paginas.resize(2);
+    saida.imprime(p);
+    p.paginas.resize(1);
+    saida.imprime(p);
+    EXPECT_FALSE(QFile::exists(impressora.outputFileName())); // whole or not at all
+    saida.conclui();
+    QFile f(impressora.outputFileName());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("/Type /Page\n"), 3);
 }

@@ -168,6 +168,7 @@ void ImpressaoDeclaracao::imprime(const QList<int> &itens, bool direto, SaidaImp
         else
             saida.visualiza(paginas);
     }
+    saida.conclui();
 }
 
 void ImpressaoDeclaracao::solta()

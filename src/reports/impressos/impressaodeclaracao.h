@@ -19,6 +19,8 @@ class SaidaImpressos
     virtual ~SaidaImpressos() = default;
     virtual void visualiza(const PaginasRelatorio &paginas) = 0;
     virtual void imprime(const PaginasRelatorio &paginas) = 0;
+    // After the last printout of a run that had no error.
+    virtual void conclui() {}
 };
 
 // The six items of the print dialog, each known by the digit it is remembered by, in the order

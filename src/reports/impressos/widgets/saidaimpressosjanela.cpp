@@ -1,8 +1,10 @@
 #include "reports/impressos/widgets/saidaimpressosjanela.h"
 
+#include "reports/engine/pintarelatorio.h"
 #include "reports/engine/widgets/visualizarelatorio.h"
 
 #include <QApplication>
+#include <QPrinter>
 
 void SaidaImpressosJanela::visualiza(const PaginasRelatorio &paginas)
 {
@@ -11,8 +13,21 @@ void SaidaImpressosJanela::visualiza(const PaginasRelatorio &paginas)
 
 void SaidaImpressosJanela::imprime(const PaginasRelatorio &paginas)
 {
-    if (m_impressora)
+    if (m_impressora && !m_impressora->outputFileName().isEmpty())
+        m_paraArquivo << paginas;
+    else if (m_impressora)
         ImprimeRelatorio(paginas, *m_impressora);
     else
         ImprimeRelatorio(paginas);
+}
+
+void SaidaImpressosJanela::conclui()
+{
+    if (m_paraArquivo.isEmpty())
+        return;
+    const QList<PaginasRelatorio> relatorios = std::exchange(m_paraArquivo, {});
+    QList<const PaginasRelatorio *> todos;
+    for (const PaginasRelatorio &p : relatorios)
+        todos << &p;
+    GravaPdf(todos, m_impressora->outputFileName());
 }

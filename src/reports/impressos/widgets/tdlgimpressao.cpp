@@ -8,6 +8,7 @@
 #include "shell/widgets/ajuda.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPrintDialog>
@@ -86,8 +87,10 @@ void TDlg_Impressao::montaTela()
     connect(btnImpressora, &QPushButton::clicked, this, &TDlg_Impressao::btnImpressoraClick);
     connect(btnAjuda, &QPushButton::clicked, this, [this] { MostraAjuda(kTopicoAjuda, &m_dm.ui()); });
 
+    // a fixed-size dialog: a title and a close button, nothing to resize, minimize or maximize
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 }
 
 QCheckBox *TDlg_Impressao::item(int digito) const
@@ -155,6 +158,11 @@ void TDlg_Impressao::btnImpressoraClick()
     escolha.setOption(QAbstractPrintDialog::PrintSelection, false);
     escolha.setOption(QAbstractPrintDialog::PrintPageRange, false);
     escolha.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // it chooses the printer; the printing waits for "Ok"
+    escolha.setWindowTitle(QStringLiteral("Impressora"));
+    for (QDialogButtonBox *caixa : escolha.findChildren<QDialogButtonBox *>())
+        if (QPushButton *ok = caixa->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("Ok"));
     // given up, the printer stays as it was: the default one, or the one chosen before
     if (escolha.exec() == QDialog::Accepted && m_saidaPropria)
         m_saidaPropria->setImpressora(m_impressora.get());
