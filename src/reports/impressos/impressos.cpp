@@ -1,38 +1,82 @@
 #include "reports/impressos/impressos.h"
 
 #include "data/tdmprincipal.h"
-#include "reports/engine/relatorio.h"
+#include "reports/impressos/formulariosdeclaracao.h"
 
+// Each layout names itself; built without data, which is cheap.
 QString TituloImpresso(Impresso impresso)
 {
     switch (impresso) {
     case Impresso::Vaf:
+        return TForm_imp_Vaf().tituloRelatorio();
     case Impresso::VafSN:
-        return QStringLiteral("VAF");
+        return TForm_imp_Vaf_SN().tituloRelatorio();
     case Impresso::VafOutrasEntradas:
-        return QStringLiteral("VAF - Detalhamento de outroas entradas");
+        return TForm_imp_VafOutrasEntradas().tituloRelatorio();
     case Impresso::VafOutrasEntradasSN:
-        return {}; // this one has none: the preview keeps its own default title
+        return TForm_imp_VafOutrasEntradas_Simples_Nacional().tituloRelatorio();
     case Impresso::DamefDebCred:
-        return QStringLiteral("Damef Débito e Crédito");
+        return TForm_imp_Damef_DebCred().tituloRelatorio();
     case Impresso::DamefSimplificada:
-        return QStringLiteral("Damef simplificada");
+        return TForm_imp_Damef_Simplificada().tituloRelatorio();
     case Impresso::DamefEntradas:
-        return QStringLiteral("Damef - Entradas");
+        return TForm_imp_Damef_Entradas().tituloRelatorio();
     case Impresso::DamefSaidas:
-        return QStringLiteral("Damef - Saídas");
+        return TForm_imp_Damef_Saidas().tituloRelatorio();
     case Impresso::Historico:
-        return QStringLiteral("Histórico");
+        return TForm_rel_historico({}).tituloRelatorio();
     }
     return {};
 }
 
-// Until each layout is declared, a page with its title.
+namespace
+{
+
+// Closes the per-type VAF detail sets when the printout is done, also on an error.
+struct DetalhesPorTipo {
+    explicit DetalhesPorTipo(TdmPrincipal &dm) : conjuntos(dm.detalhesVaf().mid(1))
+    {
+        for (ClientDataSet *cds : conjuntos)
+            dm.AbreDetalheVaf(*cds);
+    }
+    ~DetalhesPorTipo()
+    {
+        for (ClientDataSet *cds : conjuntos)
+            cds->close();
+    }
+    QList<ClientDataSet *> conjuntos;
+};
+
+} // namespace
+
 PaginasRelatorio MontaImpresso(Impresso impresso, TdmPrincipal &dm, const QDateTime &impressoEm)
 {
-    Q_UNUSED(dm);
-    Relatorio rel(TituloImpresso(impresso));
-    rel.setDataHoraImpressao(impressoEm);
-    rel.titulo().rotulo({0, 0, 190, 6}, TituloImpresso(impresso)).setNegrito();
-    return rel.monta();
+    DadosFormulario dados;
+    for (ClientDataSet *cds : dm.todos())
+        dados.adiciona(*cds);
+
+    switch (impresso) {
+    case Impresso::Vaf:
+        return TForm_imp_Vaf().monta(dados, impressoEm);
+    case Impresso::VafSN:
+        // the microenterprises have no exclusions
+        return TForm_imp_Vaf_SN(TipoDaDeclaracao(dados) != 3).monta(dados, impressoEm);
+    case Impresso::VafOutrasEntradas:
+        return TForm_imp_VafOutrasEntradas().monta(dados, impressoEm);
+    case Impresso::VafOutrasEntradasSN: {
+        DetalhesPorTipo abertos(dm);
+        return TForm_imp_VafOutrasEntradas_Simples_Nacional().monta(dados, impressoEm);
+    }
+    case Impresso::DamefDebCred:
+        return TForm_imp_Damef_DebCred().monta(dados, impressoEm);
+    case Impresso::DamefSimplificada:
+        return TForm_imp_Damef_Simplificada().monta(dados, impressoEm);
+    case Impresso::DamefEntradas:
+        return TForm_imp_Damef_Entradas().monta(dados, impressoEm);
+    case Impresso::DamefSaidas:
+        return TForm_imp_Damef_Saidas().monta(dados, impressoEm);
+    case Impresso::Historico:
+        return TForm_rel_historico(dm.LeParametro(QStringLiteral("ANOEXERCICIO"))).monta(dados, impressoEm);
+    }
+    return {};
 }

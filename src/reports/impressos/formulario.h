@@ -1,0 +1,200 @@
+#pragma once
+
+#include "reports/engine/paginasrelatorio.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+class ClientDataSet;
+class MedidorTexto;
+
+inline const QString kMascaraValores = QStringLiteral("###,###,###,##0");
+// Detail lines: zero and negative amounts print "---".
+inline const QString kMascaraDetalhes = QStringLiteral("###,###,###,###,##0;---;---");
+// Section and grand totals of the detail printouts: at least two digits ("00", "05").
+inline const QString kMascaraTotais = QStringLiteral("0,0");
+// A floating-point value printed as a plain decimal ("12,5"), without the money mask.
+inline const QString kSemMascara = QStringLiteral("<texto>");
+
+// Where a form reads its values: named sets (the declaration and its details), each at its current
+// row, except inside a section, where the section's set is read row by row; and the totals the
+// sections kept so far.
+class DadosFormulario
+{
+  public:
+    void adiciona(ClientDataSet &cds); // under its own name
+    void adiciona(const QString &origem, ClientDataSet &cds);
+    ClientDataSet &conjunto(const QString &origem) const; // raises OrbelError for an unknown name
+
+    // The value of a field: null when the set has no row; a field the set does not have is an
+    // error of the layout, raised as OrbelError.
+    QVariant valor(const QString &origem, const QString &campo) const;
+    QString texto(const QString &origem, const QString &campo) const; // plain text, empty for null
+    int linhas(const QString &origem) const;
+
+    double total(const QString &nome) const { return m_totais.value(nome); }
+    void soma(const QString &nome, double valor) { m_totais[nome] += valor; }
+    void zeraTotais() { m_totais.clear(); }
+
+    // Inside a section: `origem` reads its row `linha` (-1: its current row again).
+    void posiciona(const QString &origem, int linha);
+
+  private:
+    QHash<QString, ClientDataSet *> m_conjuntos;
+    QHash<QString, int> m_linha;
+    QHash<QString, double> m_totais;
+};
+
+using CondicaoFormulario = std::function<bool(const DadosFormulario &)>;
+
+// A field of a named source, e.g. {"cdsDec_VafExclusoes", "PARCELA_ST_ENTRADA"}. Floating-point
+// values print with the mask (the form's money mask when none is given); other values as their
+// plain text (dates dd/mm/yyyy); null prints nothing.
+struct ValorFormulario {
+    QString origem, campo;
+    QString mascara;
+    bool vazio() const { return campo.isEmpty(); }
+};
+
+// Conditions of the printouts, by the text of a field.
+CondicaoFormulario CampoIgual(const QString &origem, const QString &campo, const QString &texto);
+CondicaoFormulario CampoDiferente(const QString &origem, const QString &campo, const QString &texto);
+
+// One piece of a line: a fixed text, a field, a total of the sections, or a text computed from the
+// data. Pieces follow each other from the left, each as wide as what it prints.
+struct PecaFormulario {
+    enum class Tipo { Texto, Valor, Total, Calculo };
+    static PecaFormulario rotulo(const QString &texto); // bold
+    static PecaFormulario fixo(const QString &texto);   // plain, as a value prints
+    static PecaFormulario valor(const QString &origem, const QString &campo, const QString &mascara = {});
+    static PecaFormulario total(const QString &nome, const QString &mascara = kMascaraTotais);
+    static PecaFormulario calculo(std::function<QString(const DadosFormulario &)> calculo);
+    PecaFormulario colado() const;           // right after the previous piece, no gap
+    PecaFormulario emColuna(double x) const; // starts at x mm (at least)
+    PecaFormulario negrito() const;
+
+    Tipo tipo = Tipo::Texto;
+    QString texto; // the text, or the total's name
+    ValorFormulario campo;
+    std::function<QString(const DadosFormulario &)> calcula;
+    bool junto = false, emNegrito = false;
+    double x = -1;
+};
+using LinhaFormulario = QVector<PecaFormulario>;
+
+// A column of a table or a section: title over it, its value in each line.
+struct ColunaFormulario {
+    QString titulo;
+    QString campo;       // a section's column: a field of the section's set
+    double largura = 30; // mm
+    QString mascara;
+    Qt::Alignment alinhamento = Qt::AlignRight;
+};
+
+// A row of a table: the label and a value per column (an empty value leaves the cell empty); the
+// values, never the label, are left blank when `brancoQuando` holds. A row without label and values
+// is a rule across the table.
+struct LinhaTabela {
+    LinhaTabela() = default;
+    LinhaTabela(QString rotulo, QVector<ValorFormulario> valores, CondicaoFormulario brancoQuando = {})
+        : rotulo(std::move(rotulo)), valores(std::move(valores)), brancoQuando(std::move(brancoQuando))
+    {
+    }
+    static LinhaTabela regua() { return {}; }
+
+    QString rotulo;
+    QVector<ValorFormulario> valores;
+    CondicaoFormulario brancoQuando;
+};
+
+// A label and its value, for the blocks of pairs in side-by-side columns.
+struct ParFormulario {
+    QString rotulo;
+    ValorFormulario valor;
+};
+
+// A section's total: the sum of a field over the lines it printed, kept under a name (for lines
+// printed later) and added into further totals (a grand total).
+struct TotalSecao {
+    QString nome;
+    QString campo;
+    QString rotulo; // the closing line's label; empty: no closing line
+    QString mascara = kMascaraTotais;
+    QStringList acumulaEm;
+};
+
+// The page elements every declaration printout shares.
+struct CabecalhoFormulario {
+    QString secretaria = QStringLiteral("Secretaria de Estado da Fazenda de Vesperia");
+    QString documento = QStringLiteral("Declaração Anual do Movimento Econômico Fiscal - Ano Base");
+    QString impresso = QStringLiteral("Impresso em: ");
+    QString terceiraLinha; // under the document line, when given
+    // The year after the document line: a field (DEC_EXERCICIO of the declaration) or a fixed text.
+    ValorFormulario ano{QStringLiteral("cdsDeclaracoes"), QStringLiteral("DEC_EXERCICIO"), {}};
+    QString anoFixo;
+};
+
+// A printout declared as blocks that flow down the page in the order they are added; the engine
+// places them, breaks pages and repeats the page header. Values are named by source and field;
+// nothing is placed by hand. Each block may carry a condition (`se`) and prints only when it holds.
+class Formulario
+{
+  public:
+    explicit Formulario(QString tituloRelatorio, CabecalhoFormulario cabecalho = {});
+    ~Formulario();
+    Formulario(Formulario &&) noexcept;
+
+    struct Bloco;
+    // The condition of the block added last: it prints only when the condition holds.
+    Formulario &se(CondicaoFormulario condicao);
+
+    // The title band, once at the start of the document.
+    Formulario &titulo(const QString &texto);
+    // Lines of the title band (the history's identification).
+    Formulario &linhaTitulo(const LinhaFormulario &linha);
+    Formulario &reguaTitulo();
+    // A heading of a part of the form, bold; with `direita`, a second heading over the right half.
+    Formulario &cabecalho(const QString &texto, const QString &direita = {});
+    // A line of pieces: "Contribuinte:" DEC_IE " - " DEC_NOME.
+    Formulario &linha(const LinhaFormulario &pecas);
+    // Columns of label/value pairs side by side, the value at the right of its column; by default
+    // the columns share the page. A pair without label leaves its line of the column empty.
+    Formulario &pares(const QVector<QVector<ParFormulario>> &colunas, double larguraColuna = 0);
+    // A table: a label column and value columns with their titles over them (`titulos` false: rows
+    // that go on under the columns of the table above).
+    Formulario &tabela(const QVector<ColunaFormulario> &colunas, const QVector<LinhaTabela> &linhas,
+                       double larguraRotulo = 80, bool titulos = true);
+    // The rows of a detail set under a title and column titles, with a closing total; absent (title
+    // included) when the set has no rows.
+    Formulario &secao(const QString &origem, const QString &titulo, const QVector<ColunaFormulario> &colunas,
+                      const TotalSecao &total);
+    // Blocks repeated for each row of a set (none when it is empty), declared by `corpo`.
+    Formulario &repete(const QString &origem, const std::function<void(Formulario &)> &corpo);
+    // Blocks that print or not together (give the group a condition with `se`).
+    Formulario &grupo(const std::function<void(Formulario &)> &corpo);
+    Formulario &regua();
+    Formulario &espaco(double mm = 2);
+
+    QString tituloRelatorio() const { return m_tituloRelatorio; }
+
+    // Lays the form out over the data: the totals start from zero.
+    PaginasRelatorio monta(DadosFormulario &dados, const QDateTime &impressoEm) const;
+    PaginasRelatorio monta(DadosFormulario &dados, const QDateTime &impressoEm,
+                           const MedidorTexto &medidor) const;
+
+  private:
+    Formulario &acrescenta(std::shared_ptr<Bloco> bloco);
+    Formulario &aninha(std::shared_ptr<Bloco> bloco, const std::function<void(Formulario &)> &corpo);
+
+    QString m_tituloRelatorio;
+    CabecalhoFormulario m_cabecalho;
+    std::vector<std::shared_ptr<Bloco>> m_titulo, m_blocos;
+    std::vector<std::shared_ptr<Bloco>> *m_destino;
+};
