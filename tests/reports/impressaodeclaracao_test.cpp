@@ -277,6 +277,7 @@ TEST(PrintDialog, PrinterSetupHelpAndAnErrorWhilePrinting)
     ASSERT_EQ(t.ui.mensagens().size(), 1);
     EXPECT_EQ(t.ui.mensagens()[0].texto, QString("falha do leiaute"));
     EXPECT_TRUE(saida.visualizados.isEmpty());
+    EXPECT_TRUE(d.isVisible());                         // to try again with another printer or the preview
     EXPECT_EQ(t.parametro("RELATMARCADOSDEC"), "1;6;"); // stored before printing
 }
 

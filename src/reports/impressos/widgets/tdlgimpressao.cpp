@@ -144,7 +144,9 @@ void TDlg_Impressao::btnOkClick()
         escolha.grava(m_dm);
         m_impressao.imprime(escolha.itens, escolha.direto, *m_saida);
     } catch (const std::exception &e) {
+        // the dialog stays, so that the clerk can choose another printer or the preview and go on
         ui.mostraErro(mensagemDe(e));
+        return;
     }
     accept();
 }
