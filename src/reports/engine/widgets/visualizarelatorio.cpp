@@ -40,6 +40,11 @@ bool pinta(QPainter &pintor, QPrinter &impressora, const PaginasRelatorio &pagin
 void VisualizaRelatorio(const PaginasRelatorio &paginas, QWidget *pai)
 {
     QPrinter impressora(QPrinter::HighResolution);
+    VisualizaRelatorio(paginas, impressora, pai);
+}
+
+void VisualizaRelatorio(const PaginasRelatorio &paginas, QPrinter &impressora, QWidget *pai)
+{
     preparaImpressora(impressora, paginas);
     QPrintPreviewDialog janela(&impressora, pai);
     if (!paginas.titulo.isEmpty())

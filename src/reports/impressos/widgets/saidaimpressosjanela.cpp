@@ -8,7 +8,10 @@
 
 void SaidaImpressosJanela::visualiza(const PaginasRelatorio &paginas)
 {
-    VisualizaRelatorio(paginas, QApplication::activeWindow());
+    if (m_impressora)
+        VisualizaRelatorio(paginas, *m_impressora, QApplication::activeWindow());
+    else
+        VisualizaRelatorio(paginas, QApplication::activeWindow());
 }
 
 void SaidaImpressosJanela::imprime(const PaginasRelatorio &paginas)

@@ -5,8 +5,9 @@
 class QPrinter;
 
 // The print dialog's output: the maximised preview, or the printer chosen with "Impressora..."
-// (the default printer until one is chosen). A printer that writes a file gets every printout of
-// the run in that one file: printed one by one, each would replace the one before.
+// (the default printer until one is chosen; the preview prints on the chosen one too). A printer that writes
+// a file gets every printout of the run in that one file: printed one by one, each would replace the one
+// before.
 class SaidaImpressosJanela : public SaidaImpressos
 {
   public:
