@@ -29,7 +29,7 @@ QString formata(const QVariant &v, const QString &mascara)
     const auto tipo = v.metaType().id();
     const bool real = tipo == QMetaType::Double || tipo == QMetaType::Float;
     if (real && mascara != kSemMascara)
-        return Formatacao::mascara(v.toDouble(), mascara.isEmpty() ? kMascaraValores : mascara);
+        return Formatacao::mascara(v.toDouble(), mascara.isEmpty() ? kInteiro : mascara);
     return Formatacao::textoSimples(v);
 }
 
@@ -172,7 +172,7 @@ struct Formulario::Bloco {
     QString texto, direita, origem;
     LinhaFormulario pecas;
     QVector<QVector<ParFormulario>> pares;
-    QVector<ColunaFormulario> colunas;
+    QVector<ColunaRelatorio> colunas;
     QVector<LinhaTabela> linhas;
     double medida = 0; // label column of a table, width of a column of pairs, height of a space
     bool titulos = true;
@@ -267,7 +267,7 @@ Formulario &Formulario::pares(const QVector<QVector<ParFormulario>> &colunas, do
     return acrescenta(std::move(b));
 }
 
-Formulario &Formulario::tabela(const QVector<ColunaFormulario> &colunas, const QVector<LinhaTabela> &linhas,
+Formulario &Formulario::tabela(const QVector<ColunaRelatorio> &colunas, const QVector<LinhaTabela> &linhas,
                                double larguraRotulo, bool titulos)
 {
     auto b = std::make_shared<Bloco>(Bloco::Tipo::Tabela);
@@ -279,7 +279,7 @@ Formulario &Formulario::tabela(const QVector<ColunaFormulario> &colunas, const Q
 }
 
 Formulario &Formulario::secao(const QString &origem, const QString &titulo,
-                              const QVector<ColunaFormulario> &colunas, const TotalSecao &total)
+                              const QVector<ColunaRelatorio> &colunas, const TotalSecao &total)
 {
     auto b = std::make_shared<Bloco>(Bloco::Tipo::Secao);
     b->origem = origem;
@@ -342,7 +342,7 @@ class Montador
         b.setAltura(altura);
         return b;
     }
-    void titulosColunas(Banda &pai, const QVector<ColunaFormulario> &colunas, double x0, const QString &nome);
+    void titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0, const QString &nome);
 
     Relatorio &m_rel;
     DadosFormulario &m_dados;
@@ -350,12 +350,12 @@ class Montador
     double m_largura;
 };
 
-void Montador::titulosColunas(Banda &pai, const QVector<ColunaFormulario> &colunas, double x0,
+void Montador::titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0,
                               const QString &nome)
 {
     Banda &b = banda(pai, nome, Linha + 1);
     double x = x0;
-    for (const ColunaFormulario &c : colunas) {
+    for (const ColunaRelatorio &c : colunas) {
         if (!c.titulo.isEmpty())
             b.rotulo({x, 0, c.largura, Linha}, c.titulo).setAlinhamento(c.alinhamento).setNegrito();
         x += c.largura + EntreColunas;
@@ -447,12 +447,11 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
     }
     case Tipo::Tabela: {
         if (b.titulos)
-            titulosColunas(pai,
-                           QVector<ColunaFormulario>{ColunaFormulario{{}, {}, b.medida, {}, Qt::AlignLeft}} +
-                               b.colunas,
-                           0, QStringLiteral("tabela_titulos"));
+            titulosColunas(
+                pai, QVector<ColunaRelatorio>{ColunaRelatorio(QString(), QString(), b.medida)} + b.colunas, 0,
+                QStringLiteral("tabela_titulos"));
         double fim = b.medida;
-        for (const ColunaFormulario &c : b.colunas)
+        for (const ColunaRelatorio &c : b.colunas)
             fim += EntreColunas + c.largura;
         for (const LinhaTabela &lt : b.linhas) {
             if (lt.rotulo.isEmpty() && lt.valores.isEmpty()) {
@@ -465,7 +464,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
                 continue;
             double x = b.medida + EntreColunas;
             for (int c = 0; c < b.colunas.size(); ++c) {
-                const ColunaFormulario &col = b.colunas[c];
+                const ColunaRelatorio &col = b.colunas[c];
                 if (c < lt.valores.size()) {
                     ValorFormulario v = lt.valores[c];
                     if (v.mascara.isEmpty())
@@ -485,25 +484,35 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         Banda &t = banda(pai, QStringLiteral("secao_titulo"), Linha + 2);
         t.rotulo({0, 1.5, m_largura, Linha}, b.texto).setNegrito();
         titulosColunas(pai, b.colunas, 0, QStringLiteral("secao_colunas"));
+        const TotalRelatorio &total = b.total.soma;
         double soma = 0;
         double xTotal = -1, wTotal = 0;
         for (int i = 0; i < n; ++i) {
             m_dados.posiciona(b.origem, i);
             Banda &l = banda(pai, QStringLiteral("secao"), Linha);
             double x = 0;
-            for (const ColunaFormulario &c : b.colunas) {
-                if (const QString t = texto({b.origem, c.campo, c.mascara}); !t.isEmpty())
-                    l.rotulo({x, 0, c.largura, Linha}, t).setAlinhamento(c.alinhamento);
-                if (c.campo == b.total.campo)
+            for (const ColunaRelatorio &c : b.colunas) {
+                QStringList partes; // several fields one after the other, empty ones left out
+                for (const QString &campo : c.campos)
+                    if (const QString t = texto({b.origem, campo, c.mascara}); !t.isEmpty())
+                        partes << t;
+                if (!partes.isEmpty())
+                    l.rotulo({x, 0, c.largura, Linha}, partes.join(u' ')).setAlinhamento(c.alinhamento);
+                if (c.campos.contains(total.campo))
                     xTotal = x, wTotal = c.largura;
                 x += c.largura + EntreColunas;
             }
-            if (!b.total.campo.isEmpty())
-                soma += m_dados.valor(b.origem, b.total.campo).toDouble(); // null adds 0
+            if (!total.campo.isEmpty()) {
+                const QVariant v = m_dados.valor(b.origem, total.campo);
+                const QVariant testado =
+                    total.filtro.campo.isEmpty() ? v : m_dados.valor(b.origem, total.filtro.campo);
+                if (total.filtro.aceita(testado)) // null adds 0
+                    soma += total.filtro.absoluto ? std::abs(v.toDouble()) : v.toDouble();
+            }
         }
         m_dados.posiciona(b.origem, -1);
-        if (!b.total.nome.isEmpty())
-            m_dados.soma(b.total.nome, soma);
+        if (!total.nome.isEmpty())
+            m_dados.soma(total.nome, soma);
         for (const QString &outro : b.total.acumulaEm)
             m_dados.soma(outro, soma);
         if (!b.total.rotulo.isEmpty()) {
@@ -557,7 +566,12 @@ PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impr
     const double largura = rel.larguraUtil();
 
     Banda &cab = rel.cabecalhoPagina();
-    cab.rotulo({0, 0, largura - 60, Linha}, m_cabecalho.secretaria).setNegrito().setTamanho(10);
+    cab.rotulo({0, 0, largura - 60, Linha},
+               m_cabecalho.secretaria == DefinicaoRelatorio::Secretaria::DaFazenda
+                   ? QStringLiteral("Secretaria de Estado da Fazenda de Vesperia")
+                   : QStringLiteral("Secretaria de Estado de Fazenda de Vesperia"))
+        .setNegrito()
+        .setTamanho(10);
     cab.rotulo({largura - 60, 0, 60, Linha}, m_cabecalho.impresso + Formatacao::dataHora(impressoEm))
         .setAlinhamento(Qt::AlignRight);
     const QString ano = m_cabecalho.ano.vazio() ? m_cabecalho.anoFixo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/definicaorelatorio.h"
 #include "reports/engine/paginasrelatorio.h"
 
 #include <QDateTime>
@@ -15,8 +16,7 @@
 class ClientDataSet;
 class MedidorTexto;
 
-inline const QString kMascaraValores = QStringLiteral("###,###,###,##0");
-// Detail lines: zero and negative amounts print "---".
+// Money values print with kInteiro. Detail lines: zero and negative amounts print "---".
 inline const QString kMascaraDetalhes = QStringLiteral("###,###,###,###,##0;---;---");
 // Section and grand totals of the detail printouts: at least two digits ("00", "05").
 inline const QString kMascaraTotais = QStringLiteral("0,0");
@@ -89,14 +89,9 @@ struct PecaFormulario {
 };
 using LinhaFormulario = QVector<PecaFormulario>;
 
-// A column of a table or a section: title over it, its value in each line.
-struct ColunaFormulario {
-    QString titulo;
-    QString campo;       // a section's column: a field of the section's set
-    double largura = 30; // mm
-    QString mascara;
-    Qt::Alignment alinhamento = Qt::AlignRight;
-};
+// The columns of tables and sections are those of the lists (ColunaRelatorio): title, field or
+// fields (printed one after the other), width, mask and alignment. A table's column takes its values
+// from the rows of the table; a section's column names fields of the section's set.
 
 // A row of a table: the label and a value per column (an empty value leaves the cell empty); the
 // values, never the label, are left blank when `brancoQuando` holds. A row without label and values
@@ -120,19 +115,19 @@ struct ParFormulario {
     ValorFormulario valor;
 };
 
-// A section's total: the sum of a field over the lines it printed, kept under a name (for lines
-// printed later) and added into further totals (a grand total).
+// A section's total: the engine's sum (TotalRelatorio: its name, the field summed, the rows its
+// filter takes) over the lines the section printed, kept under its name for lines printed later
+// and added into further totals (a grand total); with a label, a closing line under the section.
 struct TotalSecao {
-    QString nome;
-    QString campo;
-    QString rotulo; // the closing line's label; empty: no closing line
+    TotalRelatorio soma;
+    QString rotulo;
     QString mascara = kMascaraTotais;
     QStringList acumulaEm;
 };
 
 // The page elements every declaration printout shares.
 struct CabecalhoFormulario {
-    QString secretaria = QStringLiteral("Secretaria de Estado da Fazenda de Vesperia");
+    DefinicaoRelatorio::Secretaria secretaria = DefinicaoRelatorio::Secretaria::DaFazenda;
     QString documento = QStringLiteral("Declaração Anual do Movimento Econômico Fiscal - Ano Base");
     QString impresso = QStringLiteral("Impresso em: ");
     QString terceiraLinha; // under the document line, when given
@@ -169,11 +164,11 @@ class Formulario
     Formulario &pares(const QVector<QVector<ParFormulario>> &colunas, double larguraColuna = 0);
     // A table: a label column and value columns with their titles over them (`titulos` false: rows
     // that go on under the columns of the table above).
-    Formulario &tabela(const QVector<ColunaFormulario> &colunas, const QVector<LinhaTabela> &linhas,
+    Formulario &tabela(const QVector<ColunaRelatorio> &colunas, const QVector<LinhaTabela> &linhas,
                        double larguraRotulo = 80, bool titulos = true);
     // The rows of a detail set under a title and column titles, with a closing total; absent (title
     // included) when the set has no rows.
-    Formulario &secao(const QString &origem, const QString &titulo, const QVector<ColunaFormulario> &colunas,
+    Formulario &secao(const QString &origem, const QString &titulo, const QVector<ColunaRelatorio> &colunas,
                       const TotalSecao &total);
     // Blocks repeated for each row of a set (none when it is empty), declared by `corpo`.
     Formulario &repete(const QString &origem, const std::function<void(Formulario &)> &corpo);

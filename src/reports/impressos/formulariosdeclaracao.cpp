@@ -46,9 +46,9 @@ ValorFormulario de(const QString &origem, const char *campo)
 constexpr double LarguraValoresVaf = 126;
 
 // The money columns of the two-column tables.
-ColunaFormulario coluna(const QString &titulo, double largura = 40)
+ColunaRelatorio coluna(const QString &titulo, double largura = 40)
 {
-    return {titulo, {}, largura, {}, Qt::AlignRight};
+    return ColunaRelatorio(titulo, QString(), largura, {}, Qt::AlignRight);
 }
 
 // "Contribuinte:" IE - name
@@ -211,17 +211,16 @@ TForm_imp_VafOutrasEntradas::TForm_imp_VafOutrasEntradas()
     titulo(QStringLiteral("VAF - DETALHAMENTO DE OUTRAS ENTRADAS"));
     linha(contribuinte());
 
-    const QVector<ColunaFormulario> colunas{
-        {QStringLiteral("Município"), QStringLiteral("MUNIC_DETALHAMENTO"), 15, {}, Qt::AlignLeft},
-        {{}, QStringLiteral("MUNIC_NOME"), 90, {}, Qt::AlignLeft},
+    const QVector<ColunaRelatorio> colunas{
+        {QStringLiteral("Município"), QStringLiteral("MUNIC_DETALHAMENTO"), 15},
+        {QString(), QStringLiteral("MUNIC_NOME"), 90},
         {QStringLiteral("Valor (R$)"), QStringLiteral("VALOR_MUNICIPIO"), 40, kMascaraDetalhes,
          Qt::AlignRight},
     };
     const QString geral = QStringLiteral("geral");
     const auto fonte = [&](const char *origem, const char *titulo) {
         secao(QLatin1String(origem), QString::fromUtf8(titulo), colunas,
-              {QLatin1String(origem),
-               QStringLiteral("VALOR_MUNICIPIO"),
+              {TotalRelatorio::soma(QLatin1String(origem), QStringLiteral("VALOR_MUNICIPIO")),
                QStringLiteral("Totalização:"),
                kMascaraTotais,
                {geral}});
@@ -259,17 +258,18 @@ TForm_imp_VafOutrasEntradas_Simples_Nacional::TForm_imp_VafOutrasEntradas_Simple
          "Total Outras Entradas a Detalhar por Município: ", "VALOR"},
         {"cdsVafDetResumoMunicipio", "RESUMO POR MUNICÍPIO", "Total Resumo por Município: ", "VALOR"},
     };
-    const QVector<ColunaFormulario> colunas{
-        {QStringLiteral("Município"), QStringLiteral("MUNIC_CODIGO"), 12, {}, Qt::AlignLeft},
-        {{}, QStringLiteral("MUNIC_NOME"), 62, {}, Qt::AlignLeft},
+    const QVector<ColunaRelatorio> colunas{
+        {QStringLiteral("Município"), QStringLiteral("MUNIC_CODIGO"), 12},
+        {QString(), QStringLiteral("MUNIC_NOME"), 62},
         {QStringLiteral("Valor (R$)"), QStringLiteral("VALOR"), 34, kMascaraDetalhes, Qt::AlignRight},
         {QStringLiteral("Percentual"), QStringLiteral("PERC_MUNIC"), 20, kSemMascara, Qt::AlignRight},
         {QStringLiteral("Val. Computado"), QStringLiteral("VALOR_COMPUTADO"), 34, kMascaraDetalhes,
          Qt::AlignRight},
     };
     for (const auto &t : tipos)
-        secao(QLatin1String(t.origem), QString::fromUtf8(t.titulo), colunas,
-              {QLatin1String(t.origem), QLatin1String(t.somado), {}, kMascaraTotais, {}});
+        secao(
+            QLatin1String(t.origem), QString::fromUtf8(t.titulo), colunas,
+            {TotalRelatorio::soma(QLatin1String(t.origem), QLatin1String(t.somado)), {}, kMascaraTotais, {}});
 
     regua();
     for (const auto &t : tipos) // all eight, a removed section with 0
@@ -322,7 +322,7 @@ void identificacaoDamef(Formulario &f, bool completa)
 CabecalhoFormulario cabecalhoSimplificada()
 {
     CabecalhoFormulario c;
-    c.secretaria = QStringLiteral("Secretaria de Estado de Fazenda de Vesperia");
+    c.secretaria = DefinicaoRelatorio::Secretaria::DeFazenda;
     c.documento = QStringLiteral("Declaração Anual do Simples Nacional - Ano Base");
     return c;
 }
@@ -442,7 +442,7 @@ TForm_imp_Damef_Simplificada::TForm_imp_Damef_Simplificada()
 namespace
 {
 
-QVector<ColunaFormulario> colunasGrade(const QString &ultima)
+QVector<ColunaRelatorio> colunasGrade(const QString &ultima)
 {
     return {coluna(QStringLiteral("Valor Contábil"), 30), coluna(QStringLiteral("Base de Cálculo"), 30),
             coluna(QStringLiteral("ICMS"), 30), coluna(ultima, 34)};
