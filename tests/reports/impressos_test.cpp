@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -129,6 +130,11 @@ TEST(Impressos, GoldenDumpsOfEachRegimeFamily)
             .tipo = "1",
             .detalhesSN = {"DEC_DET_MERCADORIA_RURAL", "DEC_DET_SERVICO_TRANSPORTE"},
             .nulos = true});
+    // the other taxpayer type of each family, for the sheets whose blanks depend on it
+    t.cria({.id = 6, .regime = "03", .tipo = "3"});
+    t.cria({.id = 7, .regime = "06", .tipo = "0"});
+    t.cria({.id = 8, .regime = "52", .tipo = "3"});
+    t.cria({.id = 9, .regime = "59", .tipo = "0"});
 
     const struct {
         int id;
@@ -159,6 +165,10 @@ TEST(Impressos, GoldenDumpsOfEachRegimeFamily)
           {"detalhes", Impresso::VafOutrasEntradas},
           {"historico", Impresso::Historico}}},
         {5, {{"vaf", Impresso::VafSN}, {"detalhes", Impresso::VafOutrasEntradas}}},
+        {6, {{"vaf", Impresso::Vaf}}},
+        {7, {{"vaf", Impresso::Vaf}}},
+        {8, {{"vaf", Impresso::Vaf}}},
+        {9, {{"vaf", Impresso::VafSN}}},
     };
     for (const auto &c : casos) {
         t.carrega(c.id);
@@ -243,7 +253,7 @@ TEST(Impressos, ALongSectionGoesOnOnTheNextPageUnderThePageHeader)
     EXPECT_EQ(d.count("VAF - DETALHAMENTO DE OUTRAS ENTRADAS"), 1); // the title band, once
     EXPECT_TRUE(d.contains("\"Página 2 de 2\""));
     // every row printed once, the last ones on page 2, and the totals after them
-    EXPECT_EQ(d.count("secao          "), 70);
+    EXPECT_EQ(d.count(QRegularExpression("10\\.0:\"(002|999)\"")), 70);
     EXPECT_GT(d.indexOf("Totalização:"), d.indexOf("página 2"));
 }
 
@@ -329,4 +339,11 @@ TEST(Impressos, HistoryNewestFirstWithItsOwnHeader)
     const QString vazio = t.texto(Impresso::Historico);
     EXPECT_TRUE(vazio.contains("Razão social:"));
     EXPECT_FALSE(vazio.contains("Exercício:"));
+}
+
+TEST(Impressos, NothingIsPrintedWithoutADeclaration)
+{
+    Impressos t;
+    t.carrega(7); // no such declaration: the set is open and empty
+    EXPECT_THROW(t.monta(Impresso::Vaf), OrbelError);
 }

@@ -94,11 +94,6 @@ CondicaoFormulario CampoIgual(const QString &origem, const QString &campo, const
     return [=](const DadosFormulario &d) { return d.texto(origem, campo) == texto; };
 }
 
-CondicaoFormulario CampoDiferente(const QString &origem, const QString &campo, const QString &texto)
-{
-    return [=](const DadosFormulario &d) { return d.texto(origem, campo) != texto; };
-}
-
 // --- pieces ---------------------------------------------------------------------------------------
 
 PecaFormulario PecaFormulario::rotulo(const QString &texto)
@@ -155,17 +150,10 @@ PecaFormulario PecaFormulario::emColuna(double mm) const
     return p;
 }
 
-PecaFormulario PecaFormulario::negrito() const
-{
-    PecaFormulario p = *this;
-    p.emNegrito = true;
-    return p;
-}
-
 // --- blocks ---------------------------------------------------------------------------------------
 
 struct Formulario::Bloco {
-    enum class Tipo { Titulo, Cabecalho, Linha, Pares, Tabela, Secao, Repete, Grupo, Regua, Espaco };
+    enum class Tipo { Titulo, Cabecalho, Linha, Pares, Tabela, Secao, Repete, Grupo, Regua };
     explicit Bloco(Tipo t) : tipo(t) {}
     Tipo tipo;
     CondicaoFormulario condicao;
@@ -174,7 +162,7 @@ struct Formulario::Bloco {
     QVector<QVector<ParFormulario>> pares;
     QVector<ColunaRelatorio> colunas;
     QVector<LinhaTabela> linhas;
-    double medida = 0; // label column of a table, width of a column of pairs, height of a space
+    double medida = 0; // label column of a table, width of a column of pairs
     bool titulos = true;
     TotalSecao total;
     std::vector<std::shared_ptr<Bloco>> filhos;
@@ -186,12 +174,6 @@ Formulario::Formulario(QString tituloRelatorio, CabecalhoFormulario cabecalho)
 }
 
 Formulario::~Formulario() = default;
-
-Formulario::Formulario(Formulario &&o) noexcept
-    : m_tituloRelatorio(std::move(o.m_tituloRelatorio)), m_cabecalho(std::move(o.m_cabecalho)),
-      m_titulo(std::move(o.m_titulo)), m_blocos(std::move(o.m_blocos)), m_destino(&m_blocos)
-{
-}
 
 Formulario &Formulario::acrescenta(std::shared_ptr<Bloco> bloco)
 {
@@ -306,13 +288,6 @@ Formulario &Formulario::regua()
     return acrescenta(std::make_shared<Bloco>(Bloco::Tipo::Regua));
 }
 
-Formulario &Formulario::espaco(double mm)
-{
-    auto b = std::make_shared<Bloco>(Bloco::Tipo::Espaco);
-    b->medida = mm;
-    return acrescenta(std::move(b));
-}
-
 // --- laying out -----------------------------------------------------------------------------------
 
 namespace
@@ -323,12 +298,14 @@ namespace
 class Montador
 {
   public:
-    Montador(Relatorio &rel, DadosFormulario &dados, const MedidorTexto &medidor)
-        : m_rel(rel), m_dados(dados), m_medidor(medidor), m_largura(rel.larguraUtil())
+    Montador(const Relatorio &rel, DadosFormulario &dados, const MedidorTexto &medidor)
+        : m_dados(dados), m_medidor(medidor), m_largura(rel.larguraUtil())
     {
     }
 
     void emite(Banda &pai, const Formulario::Bloco &b);
+    // The title band is done: the body's first line does not join its last heading.
+    void fecha() { m_aberta = nullptr; }
 
   private:
     double largura(const QString &texto, const Fonte &f) const { return m_medidor.largura(texto, f) / 10.0; }
@@ -336,24 +313,50 @@ class Montador
     {
         return v.vazio() ? QString() : formata(m_dados.valor(v.origem, v.campo), v.mascara);
     }
-    Banda &banda(Banda &pai, const QString &nome, double altura)
+    // Where a line of the form goes: a band of its own, or the end of a heading's band, so that a
+    // heading never stays alone at the foot of a page (`comSeguinte`: the next line joins this one).
+    struct Faixa {
+        Banda &banda;
+        double dy;
+        Elemento &rotulo(QRectF caixa, const QString &texto)
+        {
+            caixa.translate(0, dy);
+            return banda.rotulo(caixa, texto);
+        }
+        void regua(double x, double y, double largura, double espessura)
+        {
+            banda.regua(x, y + dy, largura, espessura);
+        }
+    };
+    Faixa banda(Banda &pai, const QString &nome, double altura, bool comSeguinte = false)
     {
+        if (m_aberta) {
+            Banda &b = *m_aberta;
+            const double dy = b.altura();
+            b.setAltura(dy + altura);
+            if (!comSeguinte)
+                m_aberta = nullptr;
+            return {b, dy};
+        }
         Banda &b = pai.adicionaFilha(nome);
         b.setAltura(altura);
-        return b;
+        if (comSeguinte)
+            m_aberta = &b;
+        return {b, 0};
     }
+
     void titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0, const QString &nome);
 
-    Relatorio &m_rel;
     DadosFormulario &m_dados;
     const MedidorTexto &m_medidor;
     double m_largura;
+    Banda *m_aberta = nullptr; // a heading's band the next line joins
 };
 
 void Montador::titulosColunas(Banda &pai, const QVector<ColunaRelatorio> &colunas, double x0,
                               const QString &nome)
 {
-    Banda &b = banda(pai, nome, Linha + 1);
+    Faixa b = banda(pai, nome, Linha + 1, true);
     double x = x0;
     for (const ColunaRelatorio &c : colunas) {
         if (!c.titulo.isEmpty())
@@ -370,7 +373,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         return;
     switch (b.tipo) {
     case Tipo::Titulo: {
-        Banda &t = banda(pai, QStringLiteral("titulo"), Linha + 3);
+        Faixa t = banda(pai, QStringLiteral("titulo"), Linha + 3);
         t.rotulo({0, 1, m_largura, Linha + 1}, b.texto)
             .setAlinhamento(Qt::AlignHCenter)
             .setTamanho(10)
@@ -378,14 +381,14 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         break;
     }
     case Tipo::Cabecalho: {
-        Banda &c = banda(pai, QStringLiteral("cabecalho"), Linha + 2);
+        Faixa c = banda(pai, QStringLiteral("cabecalho"), Linha + 2, true);
         c.rotulo({0, 1.5, m_largura / 2, Linha}, b.texto).setNegrito();
         if (!b.direita.isEmpty())
             c.rotulo({m_largura / 2, 1.5, m_largura / 2, Linha}, b.direita).setNegrito();
         break;
     }
     case Tipo::Linha: {
-        Banda &l = banda(pai, QStringLiteral("linha"), Linha);
+        Faixa l = banda(pai, QStringLiteral("linha"), Linha);
         double x = 0;
         bool primeira = true, anteriorRotulo = false;
         for (const PecaFormulario &p : b.pecas) {
@@ -426,7 +429,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
             maximo = std::max(maximo, int(coluna.size()));
         const double w = b.medida > 0 ? b.medida : m_largura / std::max<qsizetype>(1, b.pares.size());
         for (int i = 0; i < maximo; ++i) {
-            Banda &l = banda(pai, QStringLiteral("pares"), Linha);
+            Faixa l = banda(pai, QStringLiteral("pares"), Linha);
             for (int c = 0; c < b.pares.size(); ++c) {
                 if (i >= b.pares[c].size())
                     continue;
@@ -458,7 +461,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
                 banda(pai, QStringLiteral("tabela_regua"), 1).regua(0, 0.4, fim, 0.2);
                 continue;
             }
-            Banda &l = banda(pai, QStringLiteral("tabela"), Linha);
+            Faixa l = banda(pai, QStringLiteral("tabela"), Linha);
             l.rotulo({0, 0, b.medida, Linha}, lt.rotulo);
             if (lt.brancoQuando && lt.brancoQuando(m_dados))
                 continue;
@@ -481,7 +484,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         const int n = m_dados.linhas(b.origem);
         if (n == 0)
             return;
-        Banda &t = banda(pai, QStringLiteral("secao_titulo"), Linha + 2);
+        Faixa t = banda(pai, QStringLiteral("secao_titulo"), Linha + 2, true);
         t.rotulo({0, 1.5, m_largura, Linha}, b.texto).setNegrito();
         titulosColunas(pai, b.colunas, 0, QStringLiteral("secao_colunas"));
         const TotalRelatorio &total = b.total.soma;
@@ -489,7 +492,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         double xTotal = -1, wTotal = 0;
         for (int i = 0; i < n; ++i) {
             m_dados.posiciona(b.origem, i);
-            Banda &l = banda(pai, QStringLiteral("secao"), Linha);
+            Faixa l = banda(pai, QStringLiteral("secao"), Linha);
             double x = 0;
             for (const ColunaRelatorio &c : b.colunas) {
                 QStringList partes; // several fields one after the other, empty ones left out
@@ -516,7 +519,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
         for (const QString &outro : b.total.acumulaEm)
             m_dados.soma(outro, soma);
         if (!b.total.rotulo.isEmpty()) {
-            Banda &tt = banda(pai, QStringLiteral("secao_total"), Linha + 1);
+            Faixa tt = banda(pai, QStringLiteral("secao_total"), Linha + 1);
             if (xTotal < 0)
                 xTotal = m_largura - 40, wTotal = 40;
             tt.regua(xTotal, 0.3, wTotal, 0.2);
@@ -544,9 +547,6 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
     case Tipo::Regua:
         banda(pai, QStringLiteral("regua"), 1.5).regua(0, 0.6, m_largura, 0.3);
         break;
-    case Tipo::Espaco:
-        banda(pai, QStringLiteral("espaco"), b.medida);
-        break;
     }
 }
 
@@ -554,12 +554,7 @@ void Montador::emite(Banda &pai, const Formulario::Bloco &b)
 
 PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impressoEm) const
 {
-    return monta(dados, impressoEm, MedidorFonte());
-}
-
-PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impressoEm,
-                                   const MedidorTexto &medidor) const
-{
+    const MedidorFonte medidor; // the widths the PDF and the printer get
     dados.zeraTotais();
     Relatorio rel(m_tituloRelatorio);
     rel.setDataHoraImpressao(impressoEm);
@@ -588,6 +583,7 @@ PaginasRelatorio Formulario::monta(DadosFormulario &dados, const QDateTime &impr
     Montador montador(rel, dados, medidor);
     for (const auto &b : m_titulo)
         montador.emite(rel.titulo(), *b);
+    montador.fecha();
     for (const auto &b : m_blocos)
         montador.emite(rel.sumario(), *b);
     return rel.monta(medidor);

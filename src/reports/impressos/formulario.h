@@ -14,7 +14,6 @@
 #include <memory>
 
 class ClientDataSet;
-class MedidorTexto;
 
 // Money values print with kInteiro. Detail lines: zero and negative amounts print "---".
 inline const QString kMascaraDetalhes = QStringLiteral("###,###,###,###,##0;---;---");
@@ -65,7 +64,6 @@ struct ValorFormulario {
 
 // Conditions of the printouts, by the text of a field.
 CondicaoFormulario CampoIgual(const QString &origem, const QString &campo, const QString &texto);
-CondicaoFormulario CampoDiferente(const QString &origem, const QString &campo, const QString &texto);
 
 // One piece of a line: a fixed text, a field, a total of the sections, or a text computed from the
 // data. Pieces follow each other from the left, each as wide as what it prints.
@@ -78,7 +76,6 @@ struct PecaFormulario {
     static PecaFormulario calculo(std::function<QString(const DadosFormulario &)> calculo);
     PecaFormulario colado() const;           // right after the previous piece, no gap
     PecaFormulario emColuna(double x) const; // starts at x mm (at least)
-    PecaFormulario negrito() const;
 
     Tipo tipo = Tipo::Texto;
     QString texto; // the text, or the total's name
@@ -144,7 +141,8 @@ class Formulario
   public:
     explicit Formulario(QString tituloRelatorio, CabecalhoFormulario cabecalho = {});
     ~Formulario();
-    Formulario(Formulario &&) noexcept;
+    Formulario(const Formulario &) = delete; // blocks are declared into it by address
+    Formulario &operator=(const Formulario &) = delete;
 
     struct Bloco;
     // The condition of the block added last: it prints only when the condition holds.
@@ -175,14 +173,11 @@ class Formulario
     // Blocks that print or not together (give the group a condition with `se`).
     Formulario &grupo(const std::function<void(Formulario &)> &corpo);
     Formulario &regua();
-    Formulario &espaco(double mm = 2);
 
     QString tituloRelatorio() const { return m_tituloRelatorio; }
 
     // Lays the form out over the data: the totals start from zero.
     PaginasRelatorio monta(DadosFormulario &dados, const QDateTime &impressoEm) const;
-    PaginasRelatorio monta(DadosFormulario &dados, const QDateTime &impressoEm,
-                           const MedidorTexto &medidor) const;
 
   private:
     Formulario &acrescenta(std::shared_ptr<Bloco> bloco);

@@ -2,6 +2,7 @@
 
 #include "data/tdmprincipal.h"
 #include "reports/impressos/formulariosdeclaracao.h"
+#include "shell/orbelerror.h"
 
 // Each layout names itself; built without data, which is cheap.
 QString TituloImpresso(Impresso impresso)
@@ -51,6 +52,10 @@ struct DetalhesPorTipo {
 
 PaginasRelatorio MontaImpresso(Impresso impresso, TdmPrincipal &dm, const QDateTime &impressoEm)
 {
+    // a form over no declaration would print every label with empty values, as if it were one
+    if (!dm.cdsDeclaracoes.active() || dm.cdsDeclaracoes.recNo() < 0)
+        throw OrbelError(QStringLiteral("Nenhuma declaração foi carregada para impressão. Escolha uma "
+                                        "declaração na lista e tente de novo."));
     DadosFormulario dados;
     for (ClientDataSet *cds : dm.todos())
         dados.adiciona(*cds);
