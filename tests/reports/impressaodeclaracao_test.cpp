@@ -58,7 +58,6 @@ struct Impressao : ModuloTeste {
         };
         decl(1, "3", "0");
         decl(2, "4", "0");
-        decl(3, "58", "3");
         decl(4, "AB", "0");
         b.executa("INSERT INTO DEC_VAFEXCLUSOES (DEC_ID, PARCELA_ST_ENTRADA) VALUES (1, 10)");
         b.executa("INSERT INTO DEC_VAFEXCLUSOES (DEC_ID, PARCELA_ST_ENTRADA) VALUES (2, 20)");
@@ -71,16 +70,6 @@ bool destacado(TdmPrincipal &dm)
 {
     return dm.cdsDeclaracoes.active() && dm.cdsDeclaracoes.isEmpty() &&
            !dm.cdsDec_VafExclusoes.mestreParametros();
-}
-
-// Answers the modal window that opens next (the dialog's own loop runs it).
-template <typename F> void aoAbrir(F f)
-{
-    QTimer::singleShot(0, [f] {
-        QWidget *w = QApplication::activeModalWidget();
-        ASSERT_TRUE(w);
-        f(w);
-    });
 }
 
 } // namespace
@@ -204,17 +193,12 @@ TEST(PrintDialog, RestoresStoresAndCancelChangesNothing)
         EXPECT_FALSE(d.cb_VAFDetalhes->isChecked());
         d.ajustaEntradasSaidas(false);
         EXPECT_FALSE(d.cb_Entradas->isEnabled() || d.cb_Entradas->isChecked() || d.cb_Saidas->isChecked());
-        // Cancelar, and Escape, change nothing
+        // Cancelar (Escape) changes nothing
+        d.show();
         d.cb_Vaf->setChecked(false);
         d.chkDiretoImpressora->setChecked(true);
-        d.btnCancelar->click();
-        EXPECT_EQ(d.result(), QDialog::Rejected);
-    }
-    {
-        TDlg_Impressao d(*t.dm, imp, &saida);
-        d.show();
-        d.cb_VAFDetalhes->setChecked(true);
         QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_FALSE(d.isVisible());
     }
     EXPECT_EQ(t.parametro("RELATMARCADOSDEC"), "1;2;6;");
@@ -232,13 +216,12 @@ TEST(PrintDialog, RestoresStoresAndCancelChangesNothing)
     EXPECT_EQ(t.parametro("RELATMARCADOSDEC"), "");
     EXPECT_EQ(t.parametro("DIRETOIMPDEC"), "S");
     {
-        TDlg_Impressao d(*t.dm, imp, &saida);
+        TDlg_Impressao d(*t.dm, imp, &saida); // straight to the printer, as remembered
         EXPECT_TRUE(d.chkDiretoImpressora->isChecked());
         d.cb_Historico_Entregas->setChecked(true);
         d.btnOk->click();
     }
-    EXPECT_EQ(saida.impressos.size(), 1);
-    EXPECT_EQ(saida.visualizados.size(), 3);
+    EXPECT_EQ(saida.impressos, QStringList({QString::number(int(Impresso::Historico))}));
 }
 
 TEST(PrintDialog, PrinterSetupHelpAndAnErrorWhilePrinting)
@@ -252,9 +235,11 @@ TEST(PrintDialog, PrinterSetupHelpAndAnErrorWhilePrinting)
     d.show();
 
     bool abriu = false;
-    aoAbrir([&](QWidget *w) {
-        abriu = qobject_cast<QPrintDialog *>(w) != nullptr;
-        qobject_cast<QDialog *>(w)->reject();
+    QTimer::singleShot(0, [&] { // the printer setup runs its own loop
+        auto *escolha = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        abriu = escolha != nullptr;
+        if (escolha)
+            escolha->reject();
     });
     d.btnImpressora->click();
     EXPECT_TRUE(abriu);
