@@ -126,7 +126,7 @@ TEST(DeclarationsBrowser, BaseYearSearchesStatusAndColours)
     EXPECT_TRUE(legenda(w, QString::fromUtf8("Declarações (4 REGISTROS)"))); // every year
     EXPECT_EQ(coluna(d, "DEC_ID"), QStringList({"1", "2", "3"}));            // the base year
     EXPECT_TRUE(d.somenteLeitura());
-    EXPECT_FALSE(w.sbtnRelatorios->isEnabled());
+    EXPECT_TRUE(w.sbtnRelatorios->isEnabled());
     EXPECT_EQ(w.cmbPesquisa->currentIndex(), -1);
     EXPECT_EQ(w.dbeStatusDeclaracao->text(), "Entregue");
     EXPECT_TRUE(w.dbeStatusDeclaracao->styleSheet().contains("black"));

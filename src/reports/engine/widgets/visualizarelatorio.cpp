@@ -84,6 +84,11 @@ class ComecaNoTopo : public QObject
 void VisualizaRelatorio(const PaginasRelatorio &paginas, QWidget *pai)
 {
     QPrinter impressora(QPrinter::HighResolution);
+    VisualizaRelatorio(paginas, impressora, pai);
+}
+
+void VisualizaRelatorio(const PaginasRelatorio &paginas, QPrinter &impressora, QWidget *pai)
+{
     preparaImpressora(impressora, paginas);
     QPrintPreviewDialog janela(&impressora, pai);
     if (!paginas.titulo.isEmpty())
