@@ -13,6 +13,7 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 #include "shell/tspprogress.h"
 #include "shell/userinterface.h"
 #include "shell/zipengine.h"
@@ -22,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <exception>
+#include <optional>
 
 namespace
 {
@@ -128,6 +130,14 @@ void CapturaArquivos::estado(bool ocupado)
 
 bool CapturaArquivos::Captura(int tipo, const QString &arquivo)
 {
+    // taken before anything is touched: a refused capture leaves the scratch folder to its holder
+    std::optional<TravaEscrita> trava;
+    try {
+        trava.emplace(QStringLiteral("A captura"));
+    } catch (const OrbelError &e) {
+        m_ui.mostraErro(e.message());
+        return false;
+    }
     // the unpacked file is only read during the capture: it must not stay in the scratch folder
     struct EsvaziaTemp {
         ~EsvaziaTemp()
