@@ -23,7 +23,8 @@ TEST(SetupCommand, LaysOutAHomeWithItsDatabaseAndRefusesToReplaceIt)
     for (const char *p : {"temp", "Backup"})
         EXPECT_TRUE(QDir(home + "/" + p).exists()) << p;
     const QString banco = QDir(home).absoluteFilePath("bd/ORBEL.GDB");
-    EXPECT_EQ(LeIni(home + "/ORBEL.ini", "ORBEL", "Database"), banco);
+    // relative: the folder can be moved or renamed
+    EXPECT_EQ(LeIni(home + "/ORBEL.ini", "ORBEL", "Database"), QDir::toNativeSeparators("bd/ORBEL.GDB"));
     {
         BancoDeTeste b(banco);
         EXPECT_EQ(b.valor("SELECT VALOR FROM PARAMETROS WHERE CAMPO = 'ANOEXERCICIO'").toString(),
