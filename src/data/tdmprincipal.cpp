@@ -244,7 +244,7 @@ void TdmPrincipal::arrumaPastaDoBanco()
         if (banco.isEmpty() || !ServidorDoBanco(banco).isEmpty())
             return;
         const TravaEscrita trava(QStringLiteral("A abertura do ORBEL"));
-        for (const QString &aviso : ArrumaPastaDoBanco(banco))
+        for (const QString &aviso : ArrumaPastaDoBanco(banco) + ArrumaPastaTemporaria(DiretorioTemp()))
             m_config.GravaLog(aviso);
     } catch (const std::exception &) {
         // another operation is at work (its files are its own) or ORBEL.ini is missing, which the

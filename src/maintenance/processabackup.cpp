@@ -184,7 +184,7 @@ void ProcessaBackup::restaura()
         ConfirmaBancoLivre(banco, QStringLiteral("A restauração"));
         etapa(QStringLiteral("Extraindo o arquivo compactado…"));
         // a folder of its own inside temp/: no file left by an earlier run can pass for this archive's
-        QTemporaryDir pasta(DiretorioTemp() + QStringLiteral("restauracao-XXXXXX"));
+        QTemporaryDir pasta(DiretorioTemp() + kPastaRestauracao + QStringLiteral("XXXXXX"));
         if (!pasta.isValid())
             throw OrbelError(QStringLiteral("Não foi possível criar uma pasta em ") +
                              QDir::toNativeSeparators(DiretorioTemp()));

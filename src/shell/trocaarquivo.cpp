@@ -160,3 +160,16 @@ QStringList ArrumaPastaDoBanco(const QString &vivo)
                           .arg(t);
     return avisos;
 }
+
+QStringList ArrumaPastaTemporaria(const QString &temp)
+{
+    QStringList avisos;
+    const QFileInfoList pastas =
+        QDir(temp).entryInfoList({kPastaRestauracao + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &d : pastas)
+        if (QDir(d.absoluteFilePath()).removeRecursively())
+            avisos << QStringLiteral(
+                          "Removida a pasta temporária %1, deixada por uma restauração interrompida.")
+                          .arg(d.fileName());
+    return avisos;
+}

@@ -21,12 +21,16 @@ inline const QString kBancoRefeito = QStringLiteral("bkp_tmp_Ignore.gdb");
 inline const QString kBancoRestaurado = QStringLiteral("bkp_tmp_Restaura.gdb");
 inline const QString kBancoNovo = QStringLiteral("bkp_tmp_Novo.gdb"); // setup --force
 QStringList TemporariosDoBanco();
+// The restore extracts into a folder of its own inside temp/ named with this prefix.
+inline const QString kPastaRestauracao = QStringLiteral("restauracao-");
 
 // Start-up, with no other operation at work: a database file that is missing while a set-aside
 // copy of it exists (a swap cut short by an older program) gets that copy back; set-aside copies
 // beside a live file and the work files of a run killed outright are removed. Returns the notices
 // for the log, one per file brought back or removed.
 QStringList ArrumaPastaDoBanco(const QString &vivo);
+// The same for the folders a killed restore left in the scratch folder.
+QStringList ArrumaPastaTemporaria(const QString &temp);
 
 // A test can make the process die at a named point (environment variable ORBEL_MORRE_EM), as a
 // kill would, to prove that each step leaves a working database.
