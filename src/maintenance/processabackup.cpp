@@ -104,6 +104,10 @@ bool ProcessaBackup::executa()
     } catch (const std::exception &e) {
         falha(mensagemDe(e), m_modo == Modo::Restauracao);
     }
+    if (!m_erro.isEmpty())
+        etapa(m_modo == Modo::Restauracao
+                  ? QStringLiteral("Restauração não concluída: o banco de dados atual foi mantido.")
+                  : QStringLiteral("Cópia de segurança não concluída."));
     if (!m_erro.isEmpty() && m_modo == Modo::Restauracao)
         m_ui.mostraErro(m_erro); // a backup's caller reports its own failure
     return m_erro.isEmpty();
