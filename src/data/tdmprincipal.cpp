@@ -239,7 +239,6 @@ void TdmPrincipal::Conectar()
     try {
         Desconectar();
         m_abandonada = false;
-        EsqueceErroDisco();
         const QString ini = ArquivoIni();
         QString caminho = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
         if (caminho.trimmed().isEmpty()) {
