@@ -257,7 +257,6 @@ void TdmPrincipal::Conectar()
     try {
         Desconectar();
         m_abandonada = false;
-        EsqueceErroDisco();
         const QString ini = ArquivoIni();
         QString caminho = BancoConfigurado();
         if (caminho.isEmpty()) {
