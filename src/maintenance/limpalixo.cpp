@@ -16,6 +16,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 QString LocalizaFerramenta(const QString &nome)
 {
     const QStringList aoLado = {DiretorioSistema() + nome,
@@ -64,6 +69,10 @@ ResultadoFerramenta ExecutaFerramenta(const QString &programa, const QStringList
     p.setArguments(argumentos);
     p.setWorkingDirectory(DiretorioSistema());
     p.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    // a program killed outright takes its tool with it: no gbak left writing beside the database
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     p.start(QIODevice::ReadWrite);
     if (!p.waitForStarted(-1)) {
         r.saida = p.errorString();

@@ -191,7 +191,7 @@ int ZipEngine::extrai(const QString &arquivo, const QString &pasta, qint64 maxim
         if (nomes.contains(chave))
             throw ArquivoCompactadoRecusado(
                 QStringLiteral("O arquivo compactado %1 tem duas entradas que seriam gravadas como "
-                               "o mesmo arquivo %2 (\"%3\" e \"%4\"); nenhuma foi extraída.")
+                               "%2 (\"%3\" e \"%4\"); nenhuma foi extraída.")
                     .arg(QFileInfo(arquivo).fileName(), nome, nomes.value(chave), guardado));
         nomes.insert(chave, guardado);
         if (!(st.valid & ZIP_STAT_SIZE))

@@ -118,7 +118,7 @@ TEST(Restore, BadArchivesLeaveTheDatabaseInPlaceAndTheProgramConnected)
         {"lixo.zip", "não serve como banco de dados do ORBEL"},
         {"danificado.zip", "a validação completa do Firebird (gfix) encontrou erros"},
         {"incompleto.zip", "Tabelas ausentes: DEC_SIMEI.\r\nColunas ausentes: MUNIC_TOTAIS.OUTENT."},
-        {"caixa.zip", "duas entradas que seriam gravadas como o mesmo arquivo orbel.GDB (\"ORBEL.gdb\" e "
+        {"caixa.zip", "duas entradas que seriam gravadas como orbel.GDB (\"ORBEL.gdb\" e "
                       "\"bd/orbel.GDB\")"},
         {"vazio.zip", "Erro - nenhum arquivo do tipo Compactado(.ZIP) encontrado!"},
         {"texto.zip", "Erro - nenhum arquivo do tipo Compactado(.ZIP) encontrado!"},

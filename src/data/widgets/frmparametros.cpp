@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -127,7 +128,8 @@ void TfrmParametros::carrega(QDate hoje)
     if (!definitivo.trimmed().isEmpty())
         dtpLimiteDefinitivo->setDate(Formatacao::leData(definitivo));
 
-    const QString banco = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
+    // the whole path, also when ORBEL.ini holds it relative to the program folder
+    const QString banco = QDir::toNativeSeparators(BancoConfigurado());
     Label7->setText(banco);
     Label7->setToolTip(banco);
 }
