@@ -165,7 +165,7 @@ void VerificaBanco(const QString &conexao, const QString &usuario, const QString
         throw OrbelError(erro);
 }
 
-void ValidaPaginas(const QString &conexao, const QString &usuario, const QString &senha)
+void ValidaPaginas(const QString &conexao, const QString &usuario, const QString &senha, UserInterface *ui)
 {
     const QString gfix = LocalizaFerramenta(QStringLiteral("gfix"));
     if (gfix.isEmpty())
@@ -175,9 +175,11 @@ void ValidaPaginas(const QString &conexao, const QString &usuario, const QString
                            "Instale as ferramentas do Firebird (pacote firebird3.0-utils) e tente "
                            "novamente."));
     // -n: the check reads only; a damaged file is refused, never mended behind the clerk's back
-    const ResultadoFerramenta r = ExecutaFerramenta(
-        gfix, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"), QStringLiteral("-user"),
-               usuario, QStringLiteral("-password"), senha, conexao});
+    const ResultadoFerramenta r =
+        ExecutaFerramenta(gfix,
+                          {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"),
+                           QStringLiteral("-user"), usuario, QStringLiteral("-password"), senha, conexao},
+                          ui);
     ConfereParada(QStringLiteral("A restauração"));
     const QString saida = r.saida.trimmed();
     // gfix ends with 0 even when it counts damaged pages: its summary is the verdict

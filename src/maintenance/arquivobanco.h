@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class UserInterface;
+
 // Where the Database setting of ORBEL.ini points: a plain path opened in-process, or "host:path"
 // through a Firebird server ("C:\..." is a drive, not a server).
 struct ArquivoBanco {
@@ -32,4 +34,6 @@ void VerificaBanco(const QString &conexao, const QString &usuario, const QString
 
 // Firebird's full validation of every page (gfix -v -full, reading only); raises OrbelError with
 // gfix's own summary when a page is damaged, or when gfix cannot be run.
-void ValidaPaginas(const QString &conexao, const QString &usuario, const QString &senha);
+// Window events run while it works.
+void ValidaPaginas(const QString &conexao, const QString &usuario, const QString &senha,
+                   UserInterface *ui = nullptr);

@@ -221,7 +221,7 @@ void ProcessaBackup::restaura()
                 // every page, then what the program needs: a damaged or foreign file never replaces
                 // the database
                 etapa(QStringLiteral("Conferindo o banco de dados extraído…"));
-                ValidaPaginas(banco.conexaoPara(candidato), usuario, senha);
+                ValidaPaginas(banco.conexaoPara(candidato), usuario, senha, &m_ui);
                 VerificaBanco(banco.conexaoPara(candidato), usuario, senha);
             } catch (const std::exception &e) {
                 ConfereParada(QStringLiteral("A restauração"));
