@@ -6,6 +6,7 @@
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
+#include "shell/travaescrita.h"
 
 #include <cstdio>
 #include <optional>
@@ -82,6 +83,9 @@ int ExecutaParametros(const QString &ano, std::optional<QDate> provisorio, std::
     ui.setRespostaPadrao(confirmaDatas ? UserInterface::Sim : UserInterface::Nao);
     TdmPrincipal dm(ui);
     try {
+        std::optional<TravaEscrita> trava;
+        if (!ano.isEmpty())
+            trava.emplace(QStringLiteral("A alteração do ano base"));
         dm.Inicia();
         if (!ano.isEmpty() || provisorio || definitivo) {
             const QStringList anos = ParametrosSistema::AnosDisponiveis(hoje);

@@ -13,6 +13,7 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 #include "shell/tspprogress.h"
 #include "shell/userinterface.h"
 #include "shell/zipengine.h"
@@ -22,6 +23,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <exception>
+#include <optional>
 
 namespace
 {
@@ -33,35 +35,12 @@ QString secao(int tipo)
 
 // How a run inside the progress runner ended: a failure shown by the runner, a cancellation
 // confirmed in it, or what the import itself said (read once the run is over, hence by reference).
+// A grave error (the disk) comes out of the run as the exception it was.
 ResultadoCarga desfecho(TSPProgress &progresso, const ResultadoCarga &daImportacao)
 {
     if (progresso.Execute())
         return daImportacao;
     return progresso.cancelado() ? ResultadoCarga::Interrompida : ResultadoCarga::Falhou;
-}
-
-// An import run whose disk failed ends at once, without the runner's box: the capture flow tells
-// the clerk and stops using the connection.
-template <typename F> auto semErroDisco(std::exception_ptr &erro, F &&importa)
-{
-    return [&erro, importa](TSPProgress &p) {
-        try {
-            importa(p);
-        } catch (const std::exception &e) {
-            if (!ReconheceErroDisco(e))
-                throw;
-            erro = std::current_exception();
-        }
-    };
-}
-
-// Raises the disk error of a run, caught there or met (wrapped or shown) on the way.
-void exigeDiscoBom(const std::exception_ptr &erro)
-{
-    if (erro)
-        std::rethrow_exception(erro);
-    if (const ErroDisco *d = UltimoErroDisco())
-        throw *d;
 }
 
 } // namespace
@@ -128,6 +107,14 @@ void CapturaArquivos::estado(bool ocupado)
 
 bool CapturaArquivos::Captura(int tipo, const QString &arquivo)
 {
+    // taken before anything is touched: a refused capture leaves the scratch folder to its holder
+    std::optional<TravaEscrita> trava;
+    try {
+        trava.emplace(QStringLiteral("A captura"));
+    } catch (const OrbelError &e) {
+        m_ui.mostraErro(e.message());
+        return false;
+    }
     // the unpacked file is only read during the capture: it must not stay in the scratch folder
     struct EsvaziaTemp {
         ~EsvaziaTemp()
@@ -138,12 +125,15 @@ bool CapturaArquivos::Captura(int tipo, const QString &arquivo)
     } esvazia;
     try {
         return executa(tipo, arquivo);
+    } catch (const ErroDisco &e) {
+        m_ui.aguarde(QString());
+        if (m_ocupado)
+            estado(false);
+        paraPorErroDisco(e);
     } catch (const std::exception &e) {
         m_ui.aguarde(QString());
         if (m_ocupado)
             estado(false);
-        if (ReconheceErroDisco(e))
-            paraPorErroDisco(*UltimoErroDisco());
         m_ui.mostraErro(mensagemDe(e));
         return false;
     }
@@ -198,7 +188,6 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
             UserInterface::Botoes(UserInterface::Sim) | UserInterface::Nao) != UserInterface::Sim)
         return false;
 
-    EsqueceErroDisco(); // only this capture's errors decide whether it stops
     m_gravada = false;
     ContextoCaptura ctx{m_dm, m_ui, arquivo, false,
                         [this](int t, const QString &nome) { GravaUltimoArquivo(t, nome); }};
@@ -212,7 +201,7 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
     bool completa = false;
     try {
         fase(Descompactacao);
-        descompacta(arquivo);
+        ctx.arquivoTexto = descompacta(arquivo);
         fase(Verificacao);
         // the replacement's deletions and the import are one transaction, committed only once the
         // file was read to its end: a capture that does not complete changes nothing
@@ -220,55 +209,18 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
         ctx.transacao = &transacao;
         if (tipo == Retorno) {
             try {
-                QString tipoIndice;
-                const auto verificacao = VerificaRetorno(ctx, &tipoIndice);
-                if (verificacao.prossegue) {
-                    TSPProgress progresso(m_ui);
-                    progresso.Caption = QStringLiteral("Efetuando carga dos dados...");
-                    progresso.CanCancel = true;
-                    progresso.setMessage(QStringLiteral("Aguarde..."));
-                    progresso.setMaxCount(verificacao.contagemEsperada);
-                    ResultadoCarga resultado = ResultadoCarga::Falhou;
-                    std::exception_ptr erroDisco;
-                    progresso.OnExecute = semErroDisco(erroDisco, [&](TSPProgress &p) {
-                        resultado = ProgressImportaRetornoExecute(ctx, p, tipoIndice);
-                    });
-                    fase(Importacao);
-                    const ResultadoCarga fim = desfecho(progresso, resultado);
-                    exigeDiscoBom(erroDisco);
-                    completa = encerraTransacao(ctx, fim);
-                    GravaUltimoArquivo(Retorno, QFileInfo(arquivo).fileName());
-                    fase(Resumo);
-                    GeraResumo(m_dm);
-                    exigeDiscoBom({});
-                }
+                completa = importa(ctx, Retorno);
+            } catch (const ErroGrave &) {
+                throw;
             } catch (const std::exception &e) {
-                RelancaSeErroDisco(e);
                 QString texto = QStringLiteral("Falha ao importa retorno \r\n") + mensagemDe(e);
-                if (transacao.aberta() && transacao.linhas() > 0 && !texto.contains(BancoNaoAlterado()))
+                if (!m_gravada && transacao.aberta() && transacao.linhas() > 0 &&
+                    !texto.contains(BancoNaoAlterado()))
                     texto += QStringLiteral("\r\n") + BancoNaoAlterado();
                 throw OrbelError(texto);
             }
         } else {
-            const auto verificacao = VerificaAtivos(ctx);
-            if (verificacao.prossegue) {
-                TSPProgress progresso(m_ui);
-                progresso.Caption = QStringLiteral("Efetuando carga dos dados...");
-                progresso.CanCancel = false;
-                progresso.setMessage(QStringLiteral("Aguarde..."));
-                progresso.setMaxCount(verificacao.contagemEsperada);
-                ResultadoCarga resultado = ResultadoCarga::Falhou;
-                std::exception_ptr erroDisco;
-                progresso.OnExecute = semErroDisco(
-                    erroDisco, [&](TSPProgress &p) { resultado = ProgressoImportaAtivosExecute(ctx, p); });
-                fase(Importacao);
-                const ResultadoCarga fim = desfecho(progresso, resultado);
-                exigeDiscoBom(erroDisco);
-                completa = encerraTransacao(ctx, fim);
-                fase(Resumo);
-                GeraResumo(m_dm);
-                exigeDiscoBom({});
-            }
+            completa = importa(ctx, Ativos);
         }
     } catch (...) {
         estado(false);
@@ -293,7 +245,34 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
     return true;
 }
 
-bool CapturaArquivos::encerraTransacao(ContextoCaptura &ctx, ResultadoCarga resultado)
+bool CapturaArquivos::importa(ContextoCaptura &ctx, int tipo)
+{
+    QString tipoIndice;
+    const ::Verificacao verificacao =
+        tipo == Retorno ? VerificaRetorno(ctx, &tipoIndice) : VerificaAtivos(ctx);
+    if (!verificacao.prossegue)
+        return false;
+    TSPProgress progresso(m_ui);
+    progresso.Caption = QStringLiteral("Efetuando carga dos dados...");
+    progresso.CanCancel = tipo == Retorno;
+    progresso.setMessage(QStringLiteral("Aguarde..."));
+    progresso.setMaxCount(verificacao.contagemEsperada);
+    ResultadoCarga resultado = ResultadoCarga::Falhou;
+    progresso.OnExecute = [&](TSPProgress &p) {
+        resultado = tipo == Retorno ? ProgressImportaRetornoExecute(ctx, p, tipoIndice)
+                                    : ProgressoImportaAtivosExecute(ctx, p);
+    };
+    fase(Importacao);
+    // the active-taxpayer run records its file itself: the name to put back is read before it
+    const QString ultimoAnterior = UltimoArquivo(tipo);
+    const bool completa = encerraTransacao(ctx, tipo, desfecho(progresso, resultado), ultimoAnterior);
+    fase(Resumo);
+    GeraResumo(m_dm);
+    return completa;
+}
+
+bool CapturaArquivos::encerraTransacao(ContextoCaptura &ctx, int tipo, ResultadoCarga resultado,
+                                       const QString &ultimoAnterior)
 {
     TransacaoEmLote &tx = ctx.tx();
     const bool leuTudo = resultado == ResultadoCarga::Completa && ctx.registrosLidos > 0;
@@ -310,14 +289,26 @@ bool CapturaArquivos::encerraTransacao(ContextoCaptura &ctx, ResultadoCarga resu
         ctx.transacao = nullptr;
         return false;
     }
+    // every file the capture writes is written before the commit: one that cannot be written
+    // leaves the database as it was; a commit that then fails puts the earlier name back
     try {
+        if (tipo == Retorno)
+            GravaUltimoArquivo(Retorno, QFileInfo(ctx.arquivo).fileName());
         const Aguarde aguarde(m_dm, QStringLiteral("Gravando a captura... aguarde."));
         tx.conclui();
     } catch (const std::exception &e) {
         ctx.transacao = nullptr;
-        RelancaSeErroDisco(e);
-        throw OrbelError(QStringLiteral("Não foi possível gravar a captura no banco de dados.\r\n") +
-                         mensagemDe(e) + QStringLiteral("\r\n") + BancoNaoAlterado());
+        if (tx.aberta())
+            tx.desfaz();
+        try {
+            GravaUltimoArquivo(tipo, ultimoAnterior);
+        } catch (const std::exception &) {
+            // the name could not be written a moment ago either; the database is what matters
+        }
+        if (dynamic_cast<const ErroGrave *>(&e))
+            throw;
+        throw OrbelError(QStringLiteral("Não foi possível gravar a captura.\r\n") + mensagemDe(e) +
+                         QStringLiteral("\r\n") + BancoNaoAlterado());
     }
     ctx.transacao = nullptr;
     m_gravada = true;
@@ -337,7 +328,7 @@ bool CapturaArquivos::encerraTransacao(ContextoCaptura &ctx, ResultadoCarga resu
     return true;
 }
 
-void CapturaArquivos::descompacta(const QString &arquivo)
+QString CapturaArquivos::descompacta(const QString &arquivo)
 {
     const Aguarde aguarde(m_dm);
     try {
@@ -350,6 +341,7 @@ void CapturaArquivos::descompacta(const QString &arquivo)
         // a whole state's return is some 200 MB of text; an entry five times that is no state file
         constexpr qint64 kMaximoTexto = qint64(1) << 30;
         zip.extrai(arquivo, DiretorioTemp(), kMaximoTexto);
+        return ArquivoTextoCaptura(arquivo);
     } catch (const ArquivoCompactadoRecusado &e) {
         // refused before a byte was written: the clerk learns why
         throw OrbelError(QStringLiteral("Falha ao descompactar os arquivos\r\n") + e.message());
@@ -375,8 +367,9 @@ void CapturaArquivos::AtualizacoesFinais()
                              "DECLARACOES.DEC_EXERCICIO= ?)")}) {
             ExecutaSql(db, sql, {ano});
         }
+    } catch (const ErroGrave &) {
+        throw; // the operation stops using the connection
     } catch (const std::exception &e) {
-        RelancaSeErroDisco(e);
         erro = mensagemDe(e);
     }
     m_ui.aguarde(QString());

@@ -44,10 +44,14 @@ class CapturaArquivos
 
   private:
     bool executa(int tipo, const QString &arquivo);
-    void descompacta(const QString &arquivo);
-    // Commits the capture when its file was read to its end, otherwise rolls it back and says so;
-    // true when committed.
-    bool encerraTransacao(ContextoCaptura &ctx, ResultadoCarga resultado);
+    // Unpacks the archive into the scratch folder; returns the path of the text file to read.
+    QString descompacta(const QString &arquivo);
+    // The precheck, the import run, the commit and the summary of one type; true when committed.
+    bool importa(ContextoCaptura &ctx, int tipo);
+    // Commits the capture when its file was read to its end and its last-file name was written,
+    // otherwise rolls it back and says so; true when committed.
+    bool encerraTransacao(ContextoCaptura &ctx, int tipo, ResultadoCarga resultado,
+                          const QString &ultimoAnterior);
     void AtualizacoesFinais();
     // After an I/O error of the engine: tells the clerk (disk full, in which folder, whether the
     // capture was kept), lets the connection go and ends the program (ProgramaEncerrado).

@@ -28,6 +28,8 @@ struct ContextoCaptura {
     // The one transaction of the capture: the replacement's deletions and every row of the import
     // go into it, and it is committed only once the file was read to its end.
     TransacaoEmLote *transacao = nullptr;
+    // The text file unpacked from the archive, which the precheck and the import read.
+    QString arquivoTexto{};
     // The precheck emptied the whole kind: the shared sets are reread after the commit.
     bool esvaziouBase = false;
     // The line being read (from 1), for the messages of a capture that stops.

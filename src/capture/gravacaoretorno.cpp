@@ -3,9 +3,9 @@
 #include "capture/conversoesretorno.h"
 #include "capture/detalhespendentes.h"
 #include "capture/tiporegistro.h"
-#include "data/errodisco.h"
 #include "data/executasql.h"
 #include "data/insercaoemlote.h"
+#include "shell/orbelerror.h"
 
 #include <QStringList>
 #include <set>
@@ -128,8 +128,9 @@ void GravacaoRetorno::gravaDetalhes(DetalhesPendentes &pendentes, const QString 
         }
         try {
             c.executa();
+        } catch (const ErroGrave &) {
+            throw; // the operation stops using the connection
         } catch (const std::exception &e) {
-            RelancaSeErroDisco(e);
             if (tabela != QLatin1String("DEC_DRO"))
                 throw;
             falhaResultados(e);

@@ -4,7 +4,6 @@
 #include "capture/conferetipoarquivo.h"
 #include "capture/linhaativo.h"
 #include "data/aguarde.h"
-#include "data/errodisco.h"
 #include "data/executasql.h"
 #include "data/insercaoemlote.h"
 #include "data/tdmprincipal.h"
@@ -61,15 +60,16 @@ bool ExisteAtivoCNPJ(TdmPrincipal &dm, const QString &cnpj)
         QSqlQuery q =
             ExecutaSql(dm.MainConnection(), QStringLiteral("SELECT * FROM ATIVOS WHERE CNPJ = ?"), {cnpj});
         return q.next();
+    } catch (const ErroGrave &) {
+        throw; // the operation stops using the connection
     } catch (const std::exception &e) {
-        RelancaSeErroDisco(e);
         throw OrbelError(QStringLiteral("Ocorreu um erro ao executar o sistema\r") + mensagemDe(e));
     }
 }
 
 Verificacao VerificaAtivos(ContextoCaptura &ctx)
 {
-    const QString arquivo = ArquivoTextoCaptura(ctx.arquivo);
+    const QString &arquivo = ctx.arquivoTexto;
     if (!QFileInfo(arquivo).isFile()) {
         ctx.ui.erro(QString(), QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não existe!"));
         return {false, 0};
@@ -126,7 +126,7 @@ Verificacao VerificaAtivos(ContextoCaptura &ctx)
 ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &progresso)
 {
     TConfigApp &config = ctx.dm.ConfigApp();
-    const QString arquivo = ArquivoTextoCaptura(ctx.arquivo);
+    const QString &arquivo = ctx.arquivoTexto;
     if (!QFileInfo(arquivo).isFile()) {
         ctx.ui.erro(QString(), QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não existe!"));
         return ResultadoCarga::Falhou;
@@ -178,9 +178,9 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
                     }
                 } catch (const EAbortProgress &) {
                     throw;
+                } catch (const ErroGrave &) {
+                    throw; // the operation stops using the connection
                 } catch (const std::exception &e) {
-                    // the log is on the full disk too, and the connection takes nothing more
-                    RelancaSeErroDisco(e);
                     QString diagnostico = QStringLiteral(
                         "GENTILEZA ENVIAR O PRINT COM ESTE ERRO PARA O SETOR DE DESENVOLVIMENTO.\n\r");
                     for (int c = 0; c < LinhaAtivo::TotalColunas; ++c) {
@@ -225,7 +225,8 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
             totais.executa();
         }
     }
-    if (ctx.gravaUltimoArquivo)
+    // only a capture that will be kept names its file as the last one
+    if (resultado == ResultadoCarga::Completa && ctx.gravaUltimoArquivo)
         ctx.gravaUltimoArquivo(0, QFileInfo(ctx.arquivo).fileName());
     if (config.VersaoTeste) {
         config.GravaLog(QStringLiteral("Captura de ativos. Hora de término: ") + Formatacao::agora());

@@ -8,7 +8,6 @@
 #include "capture/registrosmunicipio.h"
 #include "capture/tiporegistro.h"
 #include "data/aguarde.h"
-#include "data/errodisco.h"
 #include "data/tdmprincipal.h"
 #include "shell/formatacao.h"
 #include "shell/leitorlinhas.h"
@@ -39,7 +38,7 @@ class Importacao
 
     ResultadoCarga executa(TSPProgress &progresso)
     {
-        const QString arquivo = ArquivoTextoCaptura(m_ctx.arquivo);
+        const QString &arquivo = m_ctx.arquivoTexto;
         if (!QFileInfo(arquivo).isFile()) {
             m_ctx.ui.erro(QString(), QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não existe!"));
             throw OrbelError(QStringLiteral("Operation aborted"));
@@ -67,9 +66,9 @@ class Importacao
                     conta = despacha(linha);
                 } catch (const EAbortProgress &) {
                     throw;
+                } catch (const ErroGrave &) {
+                    throw; // the operation stops using the connection
                 } catch (const std::exception &e) {
-                    // the log is on the full disk too, and the connection takes nothing more
-                    RelancaSeErroDisco(e);
                     m_dm.ConfigApp().GravaLog(linha.toString() + QStringLiteral("#13#10") +
                                               Formatacao::agora() + QStringLiteral(" - ") + mensagemDe(e));
                     // nothing of this capture stays: the flow rolls it back
@@ -94,8 +93,9 @@ class Importacao
             f();
         } catch (const EAbortProgress &) {
             throw;
+        } catch (const ErroGrave &) {
+            throw; // the operation stops using the connection
         } catch (const std::exception &e) {
-            RelancaSeErroDisco(e);
             m_dm.ConfigApp().GravaLog(prefixoLog + Formatacao::agora() + QStringLiteral(" - ") +
                                       mensagemDe(e));
             throw OrbelError(prefixo + mensagemDe(e));
@@ -212,8 +212,9 @@ class Importacao
     {
         try {
             m_gravacao.retiraAtivo(ie);
+        } catch (const ErroGrave &) {
+            throw; // the operation stops using the connection
         } catch (const std::exception &e) {
-            RelancaSeErroDisco(e);
             // the taxpayer stays among the active ones and shows as omitted; the clerk is told
             m_ctx.ui.informa(QString(),
                              QStringLiteral("Não foi possível retirar o contribuinte de IE ") + ie +
@@ -227,8 +228,9 @@ class Importacao
         d.guarda(Registro02(l, &d.anteriores()));
         try {
             m_gravacao.gravaDeclaracao(d.cabecalho());
+        } catch (const ErroGrave &) {
+            throw; // the operation stops using the connection
         } catch (const std::exception &e) {
-            RelancaSeErroDisco(e);
             // the declaration's other rows are still written under its number
             m_ctx.ui.mensagem(QString(), QStringLiteral("ERRO\n\r") + l.toString(),
                               UserInterface::Icone::Nenhum, UserInterface::Ok);

@@ -67,7 +67,7 @@ void ExcluiRetornoMunicipio(TransacaoEmLote &tx, TdmPrincipal &dm, const QString
 
 Verificacao VerificaRetorno(ContextoCaptura &ctx, QString *tipoIndice)
 {
-    const QString arquivo = ArquivoTextoCaptura(ctx.arquivo);
+    const QString &arquivo = ctx.arquivoTexto;
     if (!QFileInfo(arquivo).isFile()) {
         ctx.ui.erro(QString(), QStringLiteral("Arquivo ") + arquivo + QStringLiteral(" não existe!"));
         throw OrbelError(QStringLiteral("Operation aborted")); // the capture stops here, already told why

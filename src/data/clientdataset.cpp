@@ -1,5 +1,6 @@
 #include "data/clientdataset.h"
 
+#include "data/errodisco.h"
 #include "shell/formatacao.h"
 #include "shell/orbelerror.h"
 
@@ -87,10 +88,15 @@ OrbelError campoNaoEncontrado(const QString &nome)
     return OrbelError(QStringLiteral("Campo '%1' não encontrado").arg(nome));
 }
 
-// What the set was doing first, the server's text after.
-OrbelError erroDoServidor(const QString &fazendo, const QSqlError &erro)
+// What the set was doing first, the server's text after; a failing disk is told apart, as the
+// operation must not go on with it.
+[[noreturn]] void lancaErroDoServidor(const QString &fazendo, const QSqlError &erro)
 {
-    return OrbelError(fazendo + QStringLiteral("\r\n") + erro.text());
+    const QString texto = fazendo + QStringLiteral("\r\n") + erro.text();
+    bool cheio = false;
+    if (EhErroDisco(erro.text(), &cheio))
+        throw ErroDisco(texto, cheio, QString());
+    throw OrbelError(texto);
 }
 
 // The :NAME placeholders of a statement, as written, each once, outside quoted texts.
@@ -386,7 +392,7 @@ struct ClientDataSet::Impl {
         if (!manterPreparada() || erro.isValid())
             consulta.reset();
         if (erro.isValid())
-            throw erroDoServidor(QStringLiteral("Erro ao buscar registros de %1.").arg(nome), erro);
+            lancaErroDoServidor(QStringLiteral("Erro ao buscar registros de %1.").arg(nome), erro);
     }
 };
 
@@ -503,7 +509,7 @@ void ClientDataSet::open(QSqlDatabase db)
     auto q = std::make_unique<QSqlQuery>(db);
     q->setForwardOnly(true);
     if (!q->prepare(d->sql))
-        throw erroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), q->lastError());
+        lancaErroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), q->lastError());
     for (auto it = d->parametros.cbegin(); it != d->parametros.cend(); ++it)
         q->bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
     QVariantList doMestre;
@@ -521,7 +527,7 @@ void ClientDataSet::open(QSqlDatabase db)
             doMestre.clear();
     }
     if (!q->exec())
-        throw erroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), q->lastError());
+        lancaErroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), q->lastError());
     d->ultimos = doMestre;
 
     // the stored fields come from the statement; the calculated ones keep their place after them
@@ -646,7 +652,7 @@ void ClientDataSet::segueMestreParametros()
             if (!d->consulta->prepare(d->sql)) {
                 const QSqlError e = d->consulta->lastError();
                 d->consulta.reset();
-                throw erroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), e);
+                lancaErroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), e);
             }
         }
         for (auto it = d->parametros.cbegin(); it != d->parametros.cend(); ++it)
@@ -658,7 +664,7 @@ void ClientDataSet::segueMestreParametros()
             d->consulta.reset();
             d->ultimos.clear();
             trocaLinhas();
-            throw erroDoServidor(QStringLiteral("Erro ao buscar registros de %1.").arg(d->nome), e);
+            lancaErroDoServidor(QStringLiteral("Erro ao buscar registros de %1.").arg(d->nome), e);
         }
         d->fim = false;
         try {
@@ -1369,12 +1375,12 @@ void ClientDataSet::applyUpdates(QSqlDatabase db)
             }
             QSqlQuery q(db);
             if (!q.prepare(sql))
-                throw erroDoServidor(fazendo, q.lastError());
+                lancaErroDoServidor(fazendo, q.lastError());
             for (const QVariant &v : std::as_const(valores))
                 // an empty value goes as a typed NULL, which the driver always accepts
                 q.addBindValue(v.isValid() ? v : QVariant(QMetaType(QMetaType::QString)));
             if (!q.exec())
-                throw erroDoServidor(fazendo, q.lastError());
+                lancaErroDoServidor(fazendo, q.lastError());
             // a change meant for one row that met none (someone removed it) or several (no key
             // tells them apart) must not pass as done
             if (alt.tipo != Impl::Tipo::Insercao && q.numRowsAffected() != 1)
@@ -1390,7 +1396,7 @@ void ClientDataSet::applyUpdates(QSqlDatabase db)
                                .arg(q.numRowsAffected())));
         }
         if (propria && !db.commit())
-            throw erroDoServidor(fazendo, db.lastError());
+            lancaErroDoServidor(fazendo, db.lastError());
     } catch (...) {
         if (propria)
             db.rollback();

@@ -4,12 +4,9 @@
 
 #include <cerrno>
 #include <ibase.h>
-#include <optional>
 
 namespace
 {
-
-std::optional<ErroDisco> g_ultimo;
 
 // The error numbers of the system that mean the disk (or the allowed size) is used up.
 bool semEspaco(intptr_t numero)
@@ -24,7 +21,7 @@ bool semEspaco(intptr_t numero)
 } // namespace
 
 ErroDisco::ErroDisco(const QString &textoServidor, bool cheio, const QString &arquivo)
-    : OrbelError(textoServidor), m_cheio(cheio), m_arquivo(arquivo)
+    : ErroGrave(textoServidor), m_cheio(cheio), m_arquivo(arquivo)
 {
 }
 
@@ -99,50 +96,6 @@ void LancaErroFirebird(const intptr_t *status, const QString &contexto)
     bool cheio = false;
     QString arquivo;
     if (EhErroDisco(status, &cheio, &arquivo))
-        LancaErroDisco(ErroDisco(texto, cheio, arquivo));
+        throw ErroDisco(texto, cheio, arquivo);
     throw OrbelError(texto);
-}
-
-void LancaErroDisco(const ErroDisco &erro)
-{
-    g_ultimo.emplace(erro);
-    throw erro;
-}
-
-bool HouveErroDisco()
-{
-    return g_ultimo.has_value();
-}
-
-const ErroDisco *UltimoErroDisco()
-{
-    return g_ultimo ? &*g_ultimo : nullptr;
-}
-
-void EsqueceErroDisco()
-{
-    g_ultimo.reset();
-}
-
-bool ReconheceErroDisco(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const ErroDisco *>(&e)) {
-        if (!g_ultimo)
-            g_ultimo.emplace(*d);
-        return true;
-    }
-    if (g_ultimo)
-        return true;
-    bool cheio = false;
-    const QString texto = mensagemDe(e);
-    if (!EhErroDisco(texto, &cheio))
-        return false;
-    g_ultimo.emplace(texto, cheio, QString());
-    return true;
-}
-
-void RelancaSeErroDisco(const std::exception &e)
-{
-    if (ReconheceErroDisco(e))
-        throw *g_ultimo;
 }

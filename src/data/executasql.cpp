@@ -16,7 +16,7 @@ namespace
     const QString texto = QStringLiteral("Erro ao executar \"%1\".\r\n").arg(inicio) + erro.text();
     bool cheio = false;
     if (EhErroDisco(erro.text(), &cheio))
-        LancaErroDisco(ErroDisco(texto, cheio, QString()));
+        throw ErroDisco(texto, cheio, QString());
     throw OrbelError(texto);
 }
 } // namespace

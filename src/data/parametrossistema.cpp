@@ -3,7 +3,10 @@
 #include "data/tdmprincipal.h"
 #include "shell/formatacao.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 #include "shell/userinterface.h"
+
+#include <optional>
 
 namespace ParametrosSistema
 {
@@ -38,6 +41,10 @@ bool Grava(TdmPrincipal &dm, UserInterface &ui, const QString &anoEscolhido, Dat
 {
     const QString armazenado = dm.LeParametro(QStringLiteral("ANOEXERCICIO"));
     const bool mudou = armazenado != anoEscolhido;
+    // the base year scopes what a capture or a backup running elsewhere is doing
+    std::optional<TravaEscrita> trava;
+    if (mudou)
+        trava.emplace(QStringLiteral("A alteração do ano base"));
     const bool trocaAno =
         mudou &&
         ui.pergunta(

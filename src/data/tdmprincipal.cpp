@@ -9,6 +9,8 @@
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
 #include "shell/textodomotor.h"
+#include "shell/travaescrita.h"
+#include "shell/trocaarquivo.h"
 #include "shell/userinterface.h"
 
 #include <QDate>
@@ -237,9 +239,25 @@ void TdmPrincipal::fatal(const QString &titulo, const QString &texto)
 void TdmPrincipal::Inicia()
 {
     const Aguarde aguarde(*this, QStringLiteral("Carregando tabelas do sistema... aguarde."));
+    arrumaPastaDoBanco();
     Conectar();
     DesligaDetalhesDeclaracao();
     HabilitaIndices(true);
+}
+
+void TdmPrincipal::arrumaPastaDoBanco()
+{
+    try {
+        const QString banco = BancoConfigurado();
+        if (banco.isEmpty() || !ServidorDoBanco(banco).isEmpty())
+            return;
+        const TravaEscrita trava(QStringLiteral("A abertura do ORBEL"));
+        for (const QString &aviso : ArrumaPastaDoBanco(banco) + ArrumaPastaTemporaria(DiretorioTemp()))
+            m_config.GravaLog(aviso);
+    } catch (const std::exception &) {
+        // another operation is at work (its files are its own) or ORBEL.ini is missing, which the
+        // connection reports; the start goes on either way
+    }
 }
 
 void TdmPrincipal::Conectar()
@@ -247,13 +265,13 @@ void TdmPrincipal::Conectar()
     try {
         Desconectar();
         m_abandonada = false;
-        EsqueceErroDisco();
         const QString ini = ArquivoIni();
-        QString caminho = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
-        if (caminho.trimmed().isEmpty()) {
-            GravaIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"),
-                     DiretorioSistema() + QStringLiteral("bd/ORBEL.GDB"));
-            caminho = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
+        QString caminho = BancoConfigurado();
+        if (caminho.isEmpty()) {
+            GravaIni(
+                ini, QStringLiteral("ORBEL"), QStringLiteral("Database"),
+                ConfiguracaoDoBanco(DiretorioSistema() + QStringLiteral("bd/ORBEL.GDB"), DiretorioSistema()));
+            caminho = BancoConfigurado();
         }
         QSqlDatabase db = QSqlDatabase::contains(m_nomeConexao)
                               ? QSqlDatabase::database(m_nomeConexao, false)

@@ -1,5 +1,7 @@
 #include "shell/diretorios.h"
 
+#include "shell/inifile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -56,4 +58,40 @@ void EsvaziaDiretorio(const QString &folder)
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
         f.remove();
     }
+}
+
+QString ResolveBanco(const QString &configuracao)
+{
+    const QString c = configuracao.trimmed();
+    if (c.isEmpty())
+        return c;
+    if (!ServidorDoBanco(c).isEmpty())
+        return c;
+    QString caminho = c;
+    caminho.replace(u'\\', u'/');
+    if (c.indexOf(u':') == 1 || caminho.startsWith(u'/') || QFileInfo(caminho).isAbsolute())
+        return c;
+    return QDir::cleanPath(DiretorioSistema() + caminho);
+}
+
+QString ServidorDoBanco(const QString &configuracao)
+{
+    const QString c = configuracao.trimmed();
+    // one letter before the colon is a drive; anything longer names a server
+    const qsizetype dois = c.indexOf(u':');
+    return dois > 1 ? c.left(dois) : QString();
+}
+
+QString BancoConfigurado()
+{
+    return ResolveBanco(LeIni(ArquivoIni(), QStringLiteral("ORBEL"), QStringLiteral("Database")));
+}
+
+QString ConfiguracaoDoBanco(const QString &arquivo, const QString &pasta)
+{
+    const QString base = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    const QString caminho = QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath());
+    if (!caminho.startsWith(base + u'/'))
+        return arquivo;
+    return QDir::toNativeSeparators(caminho.mid(base.size() + 1));
 }

@@ -10,7 +10,14 @@ namespace
 constexpr qsizetype kBloco = 1 << 20;
 }
 
-LeitorLinhas::LeitorLinhas(const QString &arquivo) : m_f(arquivo)
+LinhaLongaDemais::LinhaLongaDemais(qint64 linha, qsizetype maximo)
+    : OrbelError(QStringLiteral("A linha %1 do arquivo tem mais de %2 caracteres.").arg(linha).arg(maximo)),
+      m_linha(linha)
+{
+}
+
+LeitorLinhas::LeitorLinhas(const QString &arquivo, qsizetype maximoLinha)
+    : m_f(arquivo), m_maximo(maximoLinha)
 {
     if (!m_f.open(QIODevice::ReadOnly))
         throw OrbelError(QStringLiteral("Não foi possível abrir o arquivo ") + arquivo);
@@ -69,6 +76,9 @@ bool LeitorLinhas::proxima(QString &linha)
         const qsizetype ate = fimLinha ? fimLinha - bloco : m_fim;
         m_linha.append(inicio, ate - m_pos);
         m_pos = ate;
+        // the end-of-line characters (two at most) do not count against the limit
+        if (m_maximo > 0 && m_linha.size() > m_maximo + 2)
+            throw LinhaLongaDemais(m_numero + 1, m_maximo);
         // a CR LF split across two blocks: the LF opens the next one and belongs to this line
         if (crNoFim && enche() && m_bloco[m_pos] == '\n') {
             m_linha.append('\n');
@@ -80,6 +90,13 @@ bool LeitorLinhas::proxima(QString &linha)
     if (!algo)
         return false;
     ++m_numero;
+    if (m_maximo > 0) {
+        qsizetype n = m_linha.size();
+        while (n > 0 && (m_linha[n - 1] == '\n' || m_linha[n - 1] == '\r'))
+            --n;
+        if (n > m_maximo)
+            throw LinhaLongaDemais(m_numero, m_maximo);
+    }
     if (m_utf8)
         linha = QString::fromUtf8(m_linha);
     else

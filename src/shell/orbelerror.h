@@ -20,6 +20,15 @@ class OrbelError : public std::exception
     QByteArray m_utf8;
 };
 
+// An error after which the operation must not go on (the database can no longer be trusted):
+// no handler on the way shows, logs, wraps or swallows it; it leaves the operation, which rolls
+// back, and reaches the operation's one handler as it was raised.
+class ErroGrave : public OrbelError
+{
+  public:
+    using OrbelError::OrbelError;
+};
+
 // The message of any caught exception, as the user should read it.
 QString mensagemDe(const std::exception &e);
 

@@ -25,14 +25,14 @@ void TSPProgress::setMaxCount(int n)
     m_contador = 0;
 }
 
-bool TSPProgress::Execute()
+DesfechoProgresso TSPProgress::Executa()
 {
     std::unique_ptr<JanelaProgresso> janela = m_ui.criaJanelaProgresso();
     m_janela = janela.get();
     m_inicio = QDateTime::currentDateTime();
     m_contador = 0;
     m_redesenhos = 0;
-    bool ok = true;
+    DesfechoProgresso desfecho;
     m_cancelado = false;
     m_janela->setMensagem(m_message);
     m_janela->atualiza(AbsoluteInc ? QString() : QStringLiteral("0%"), 0, QStringLiteral("00:00:00"));
@@ -40,21 +40,37 @@ bool TSPProgress::Execute()
     m_janela->executa(
         Caption, CanCancel,
         [&] {
+            // nothing may leave through the display's event loop: what ended the work is kept
             try {
                 if (OnExecute)
                     OnExecute(*this);
                 m_janela->beep();
             } catch (const EAbortProgress &) {
-                ok = false;
+                desfecho.estado = DesfechoProgresso::Cancelado;
                 m_cancelado = true;
-            } catch (const std::exception &e) {
-                ok = false;
-                m_ui.mostraErro(mensagemDe(e));
+            } catch (...) {
+                desfecho.estado = DesfechoProgresso::Falhou;
+                desfecho.erro = std::current_exception();
             }
         },
         [this] { timerTimer(); });
     m_janela = nullptr;
-    return ok;
+    return desfecho;
+}
+
+bool TSPProgress::Execute()
+{
+    const DesfechoProgresso desfecho = Executa();
+    if (desfecho.estado != DesfechoProgresso::Falhou)
+        return desfecho.concluido();
+    try {
+        desfecho.relanca();
+    } catch (const ErroGrave &) {
+        throw;
+    } catch (const std::exception &e) {
+        m_ui.mostraErro(mensagemDe(e));
+    }
+    return false;
 }
 
 void TSPProgress::Increment(int n)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class UserInterface;
@@ -36,6 +37,22 @@ class JanelaProgresso
     virtual void beep() {}
 };
 
+// How a run of the work ended. A failure is carried out rather than shown, so that the operation
+// that started the run handles it in its one place.
+struct DesfechoProgresso {
+    enum Estado { Concluido, Cancelado, Falhou };
+    Estado estado = Concluido;
+    std::exception_ptr erro; // what ended a failed run
+
+    bool concluido() const { return estado == Concluido; }
+    // Raises the failure again; nothing when the run did not fail.
+    void relanca() const
+    {
+        if (erro)
+            std::rethrow_exception(erro);
+    }
+};
+
 // Runs one piece of long work inside a progress display, with percentage, times and an optional
 // cancel. The work reports progress through Increment(), which is also where a cancellation
 // confirmed by the user takes effect.
@@ -58,7 +75,10 @@ class TSPProgress
     int posicao() const { return m_posicao; }
     int redesenhos() const { return m_redesenhos; }
 
+    // Runs the work in the display; neither shows nor raises what ended it.
+    DesfechoProgresso Executa();
     // True when the work ended normally; false when it was cancelled or failed (shown to the user).
+    // An ErroGrave is not shown: it is raised again once the display is closed.
     bool Execute();
     // Whether the last Execute ended because the user confirmed a cancellation.
     bool cancelado() const { return m_cancelado; }

@@ -109,8 +109,8 @@ TEST(ActiveCapture, AFailingLineIsReportedWithItsNumberAndTheReplacementIsUndone
     QFile log(DiretorioSistema() + "LogORBEL.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("D8D317D6"));
-    // still recorded and summarised, without the success message
-    EXPECT_EQ(LeIni(c.home.ini(), "Ativos", "Ultimo"), QString("AT00124.zip"));
+    // undone, the capture does not name its file as the last one captured
+    EXPECT_EQ(LeIni(c.home.ini(), "Ativos", "Ultimo"), QString());
     EXPECT_NE(t.last(), QString("Captura de arquivo finalizada com sucesso"));
 }
 

@@ -211,8 +211,8 @@ TEST(ReturnImport, SimeiLeavesTheActiveListAndAFailingRecordUndoesTheWholeCaptur
     QFile log(DiretorioSistema() + "LogORBEL.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("NAO E VALOR#13#10"));
-    // the capture still records the file and the summary, without the success message
-    EXPECT_EQ(CapturaArquivos::UltimoArquivo(CapturaArquivos::Retorno), QString("RT0012324.zip"));
+    // undone, the capture does not name its file as the last one captured
+    EXPECT_EQ(CapturaArquivos::UltimoArquivo(CapturaArquivos::Retorno), QString());
     EXPECT_FALSE(r.ui.textos().contains("Captura de arquivo finalizada com sucesso"));
 
     // the file without its bad record: captured whole, the SIMEI taxpayer out of the active list

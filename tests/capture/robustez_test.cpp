@@ -600,7 +600,7 @@ TEST(CaptureRobustness, ArchivesThatWouldFillTheDiskOrOverwriteThemselvesAreRefu
     EXPECT_FALSE(c.captura(CapturaArquivos::Ativos, bomba));
     EXPECT_TRUE(
         c.ui.textos().last().contains("A entrada PT00224.txt do arquivo compactado AT00224.zip se expande "
-                                      "em 2047 MB"))
+                                      "em 2,0 GB"))
         << c.ui.textos().last().toStdString();
     EXPECT_EQ(BancoDeTeste(c.home.banco()).conta("ATIVOS"), 0);
 

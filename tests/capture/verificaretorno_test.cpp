@@ -36,6 +36,7 @@ struct Retorno {
         tx = std::make_unique<TransacaoEmLote>(dm.MainConnection(), 0);
         ContextoCaptura ctx{dm, ui, home.arquivo("RT0019924.zip"), false, {}};
         ctx.transacao = tx.get();
+        ctx.arquivoTexto = f.fileName();
         return ctx;
     }
     void declaracao(int id, const char *munic)

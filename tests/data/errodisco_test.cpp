@@ -1,4 +1,6 @@
 #include "data/errodisco.h"
+#include "shell/scriptedui.h"
+#include "shell/tspprogress.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -40,33 +42,47 @@ TEST(DiskErrors, EngineStatusAndDriverTextAreClassifiedInOnePlace)
     EXPECT_FALSE(EhErroDisco(QString("violation of PRIMARY or UNIQUE KEY constraint")));
 }
 
-TEST(DiskErrors, ARaisedDiskErrorIsRememberedThroughWrappingUntilForgotten)
+TEST(DiskErrors, ADiskErrorIsGraveAndComesOutOfTheProgressRunnerUnshown)
 {
-    EsqueceErroDisco();
     const intptr_t cheio[] = {isc_arg_gds,     isc_io_error, isc_arg_string, texto(kEscrita), isc_arg_string,
                               texto(kArquivo), isc_arg_unix, ENOSPC,         isc_arg_end};
     try {
         LancaErroFirebird(cheio, "Gravando DECLARACOES");
         ADD_FAILURE();
-    } catch (const ErroDisco &e) {
-        EXPECT_TRUE(e.cheio());
-        EXPECT_TRUE(e.message().startsWith("Gravando DECLARACOES\r\n")) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("No space left on device")) << e.message().toStdString();
+    } catch (const ErroGrave &g) {
+        const auto *e = dynamic_cast<const ErroDisco *>(&g);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->cheio());
+        EXPECT_TRUE(e->message().startsWith("Gravando DECLARACOES\r\n")) << e->message().toStdString();
+        EXPECT_TRUE(e->message().contains("No space left on device")) << e->message().toStdString();
     }
-    ASSERT_TRUE(HouveErroDisco());
-    // a handler that wrapped it in its own text still hands it on as the disk error it was
-    const OrbelError embrulhado("GravaRegistro 10 - algo");
-    EXPECT_THROW(RelancaSeErroDisco(embrulhado), ErroDisco);
-
-    EsqueceErroDisco();
-    EXPECT_FALSE(ReconheceErroDisco(embrulhado));
-    EXPECT_NO_THROW(RelancaSeErroDisco(embrulhado));
     const intptr_t outro[] = {isc_arg_gds, isc_unique_key_violation, isc_arg_end};
-    EXPECT_THROW(LancaErroFirebird(outro), OrbelError);
-    EXPECT_FALSE(HouveErroDisco());
-    // one met only as a text of Qt's driver is remembered once recognised
-    EXPECT_TRUE(ReconheceErroDisco(OrbelError("Erro ao executar \"UPDATE\".\r\nNo space left on device")));
-    EXPECT_TRUE(HouveErroDisco());
-    EXPECT_TRUE(UltimoErroDisco()->cheio());
-    EsqueceErroDisco();
+    try {
+        LancaErroFirebird(outro);
+        ADD_FAILURE();
+    } catch (const ErroGrave &) {
+        ADD_FAILURE() << "a key violation is no disk error";
+    } catch (const OrbelError &) {
+    }
+
+    // the runner shows an ordinary failure and returns; a disk error leaves it as it was raised,
+    // after the display closed, with nothing shown; the outcome carries either out
+    ScriptedUi ui;
+    TSPProgress p(ui);
+    p.setMaxCount(10);
+    p.OnExecute = [](TSPProgress &) { throw OrbelError("comum"); };
+    EXPECT_FALSE(p.Execute());
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    p.OnExecute = [](TSPProgress &r) {
+        r.Increment(1);
+        throw ErroDisco("No space left on device", true, "/x/ORBEL.GDB");
+    };
+    EXPECT_THROW(p.Execute(), ErroDisco);
+    EXPECT_EQ(ui.mensagens().size(), 1);
+    const DesfechoProgresso d = p.Executa();
+    EXPECT_EQ(d.estado, DesfechoProgresso::Falhou);
+    EXPECT_THROW(d.relanca(), ErroDisco);
+    p.OnExecute = [](TSPProgress &) {};
+    EXPECT_TRUE(p.Executa().concluido());
+    EXPECT_EQ(ui.mensagens().size(), 1);
 }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -166,7 +167,8 @@ void TfrmParametros::carrega(QDate hoje)
     m_haviaProvisorio = chkLimiteProvisorio->isChecked();
     m_haviaDefinitivo = chkLimiteDefinitivo->isChecked();
 
-    mostraCaminho(Label7, LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database")));
+    // the whole path, also when ORBEL.ini holds it relative to the program folder
+    mostraCaminho(Label7, QDir::toNativeSeparators(BancoConfigurado()));
 }
 
 void TfrmParametros::sbtnOKClick()
