@@ -14,9 +14,6 @@ namespace
 
 // Enough lines to tell the kinds apart without reading a state's file twice.
 constexpr int kLinhasConferidas = 5;
-// An active-taxpayer line runs to position 716, but trimming may take the blanks of its last
-// fields; the municipality code at 517-519 must be there.
-constexpr int kMinimoLinhaAtivo = 519;
 
 bool tipoRetornoExiste(QStringView tipo)
 {
@@ -27,7 +24,9 @@ bool tipoRetornoExiste(QStringView tipo)
     return ok && tipo.size() == 2 && ((n >= 1 && n <= 25) || n == 35 || n == 40 || n == 99);
 }
 
-QSet<QString> municipios(TdmPrincipal &dm)
+} // namespace
+
+QSet<QString> MunicipiosCadastrados(TdmPrincipal &dm)
 {
     QSet<QString> m;
     QSqlQuery q = ExecutaSql(dm.MainConnection(), QStringLiteral("SELECT MUNIC_CODIGO FROM MUNICIPIOS"));
@@ -35,8 +34,6 @@ QSet<QString> municipios(TdmPrincipal &dm)
         m.insert(q.value(0).toString().trimmed());
     return m;
 }
-
-} // namespace
 
 bool PareceLinhaAtivo(QStringView l, const QSet<QString> &municipios)
 {
@@ -51,11 +48,11 @@ bool PareceLinhaRetorno(QStringView l, const QSet<QString> &municipios)
 void ConfereTipoArquivo(TdmPrincipal &dm, const QString &arquivoTexto, const QString &nomeArquivo,
                         bool retorno)
 {
-    const QSet<QString> cadastrados = municipios(dm);
+    const QSet<QString> cadastrados = MunicipiosCadastrados(dm);
     const QString tipo =
         retorno ? QStringLiteral("de retorno de declarações") : QStringLiteral("de contribuintes ativos");
     const QString inicio = QStringLiteral("O arquivo %1 não parece ser %2: ").arg(nomeArquivo, tipo);
-    LeitorLinhas leitor(arquivoTexto);
+    LeitorLinhas leitor(arquivoTexto, kMaiorLinhaLida);
     QString bruta;
     int conferidas = 0;
     while (conferidas < kLinhasConferidas && leitor.proxima(bruta)) {

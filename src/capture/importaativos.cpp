@@ -44,6 +44,47 @@ bool pergunta(UserInterface &ui, const QString &texto)
                        UserInterface::Botoes(UserInterface::Sim) | UserInterface::Nao) == UserInterface::Sim;
 }
 
+QString recusa(qint64 linha, const QString &motivo)
+{
+    return QStringLiteral("O arquivo de contribuintes ativos foi recusado na linha %1: %2.\r\n")
+               .arg(linha)
+               .arg(motivo) +
+           BancoNaoAlterado();
+}
+
+bool proximaLinha(LeitorLinhas &leitor, QString &bruta)
+{
+    try {
+        return leitor.proxima(bruta);
+    } catch (const LinhaLongaDemais &e) {
+        throw OrbelError(
+            recusa(e.linha(), QStringLiteral("ela tem mais de %1 caracteres, e a de um contribuinte "
+                                             "ativo tem %2")
+                                  .arg(kMaiorLinhaLida)
+                                  .arg(kMaiorRegistroAtivo)));
+    }
+}
+
+// Every line, not only the first ones: as long as the layout (a cut line would store empty
+// municipality, CNAE and CNPJ) and of a registered municipality. Trimming may take the blanks of
+// the last fields, so the municipality code (517-519) is where a line may end.
+void confere(QStringView l, qint64 numero, const QSet<QString> &cadastrados, QString &municipioConferido)
+{
+    if (l.size() < kMinimoLinhaAtivo || l.size() > kMaiorRegistroAtivo)
+        throw OrbelError(
+            recusa(numero, QStringLiteral("ela tem %1 caracteres, e a de um contribuinte ativo tem %2")
+                               .arg(l.size())
+                               .arg(kMaiorRegistroAtivo)));
+    const QString municipio = LinhaAtivo::municipio(l);
+    if (municipio == municipioConferido)
+        return;
+    if (!cadastrados.contains(municipio))
+        throw OrbelError(recusa(numero, QStringLiteral("o município \"%1\" (posições 517 a 519) não está "
+                                                       "cadastrado")
+                                            .arg(municipio)));
+    municipioConferido = municipio;
+}
+
 } // namespace
 
 void ExcluiAtivosMunicipio(TransacaoEmLote &tx, TdmPrincipal &dm, const QString &municipio)
@@ -75,13 +116,13 @@ Verificacao VerificaAtivos(ContextoCaptura &ctx)
         return {false, 0};
     }
     ConfereTipoArquivo(ctx.dm, arquivo, QFileInfo(ctx.arquivo).fileName(), false);
-    // an estimate of 466 bytes a line, never below one line: a small file must not fail for its size
-    Verificacao v{true, int(std::max<qint64>(1, TdmPrincipal::TamanhoArquivo(arquivo) / 466))};
+    // the progress counts the kilobytes read, never below one: a small file must not fail for its size
+    Verificacao v{true, int(std::max<qint64>(1, (TdmPrincipal::TamanhoArquivo(arquivo) + 1023) / 1024))};
 
     QStringList municipios;
     {
         const Aguarde aguarde(ctx.dm, QStringLiteral("Lendo arquivo de ativos..."));
-        LeitorLinhas leitor(arquivo);
+        LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString linha;
         while (municipios.size() < 2 && leitor.proxima(linha)) {
             const QStringView l = CamposFixos::aparaLinha(linha);
@@ -154,14 +195,18 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
         for (int c = 0; c < LinhaAtivo::TotalColunas; ++c)
             indices[c] = insercao.indice(QLatin1String(LinhaAtivo::nome(c)));
 
-        LeitorLinhas leitor(arquivo);
+        const QSet<QString> cadastrados = MunicipiosCadastrados(ctx.dm);
+        QString municipioConferido;
+        LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
-        while (!ctx.pedidoParada && leitor.proxima(bruta)) {
+        qint64 kbLidos = 0;
+        while (!ctx.paradaPedida() && proximaLinha(leitor, bruta)) {
             ctx.linhaAtual = leitor.numeroLinha();
             ctx.ui.processaEventos();
             const QStringView linha = CamposFixos::aparaLinha(bruta);
             if (!linha.isEmpty()) {
                 ++ctx.registrosLidos;
+                confere(linha, leitor.numeroLinha(), cadastrados, municipioConferido);
                 LinhaAtivo a;
                 try {
                     a = LinhaAtivo::le(linha);
@@ -207,9 +252,14 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
                     continue;
                 }
             }
-            progresso.Increment(1);
+            // progress by the bytes read: the bar and the time left follow the file itself
+            const qint64 kb = (leitor.bytesLidos() + 1023) / 1024;
+            if (kb > kbLidos) {
+                progresso.Increment(int(kb - kbLidos));
+                kbLidos = kb;
+            }
         }
-        if (resultado == ResultadoCarga::Completa && ctx.pedidoParada)
+        if (resultado == ResultadoCarga::Completa && ctx.paradaPedida())
             resultado = ResultadoCarga::Interrompida;
     }
 

@@ -229,6 +229,7 @@ void TdmPrincipal::fatal(const QString &titulo, const QString &texto)
 void TdmPrincipal::Inicia()
 {
     const Aguarde aguarde(*this, QStringLiteral("Carregando tabelas do sistema... aguarde."));
+    LimpaTempAbandonado();
     Conectar();
     DesligaDetalhesDeclaracao();
     HabilitaIndices(true);

@@ -1,5 +1,7 @@
 #include "shell/diretorios.h"
 
+#include "shell/plataforma.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -56,4 +58,34 @@ void EsvaziaDiretorio(const QString &folder)
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
         f.remove();
     }
+}
+
+namespace
+{
+QString marcaTemp()
+{
+    return DiretorioTemp() + QStringLiteral("ORBEL-captura.pid");
+}
+} // namespace
+
+void MarcaTempEmUso()
+{
+    QFile f(marcaTemp());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void LimpaTempAbandonado()
+{
+    if (!QFileInfo(DiretorioTemp()).isDir())
+        return;
+    QFile f(marcaTemp());
+    if (f.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const qint64 pid = f.readAll().trimmed().toLongLong(&ok);
+        f.close();
+        if (ok && pid != QCoreApplication::applicationPid() && Plataforma::ProcessoVivo(pid))
+            return;
+    }
+    EsvaziaDiretorio(DiretorioTemp());
 }

@@ -15,6 +15,14 @@ LinhaFixa CabecaRetorno(const char *tipo, const char *ie, const char *municipio)
     return l;
 }
 
+LinhaFixa TotaisRetorno(const char *municipio)
+{
+    return CabecaRetorno("99", "0000000000000", municipio)
+        .poe(28, "0")
+        .poe(44, "01/01/2023")
+        .poe(54, "31/12/2023");
+}
+
 LinhaFixa LinhaAtivoTeste(const QString &ie, const QString &municipio, const QString &cnpj,
                           const QString &nome)
 {

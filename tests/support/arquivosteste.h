@@ -26,6 +26,10 @@ class LinhaFixa
 // The head every return record shares: type (1-2), municipality (3-5), inscrição estadual (6-18).
 LinhaFixa CabecaRetorno(const char *tipo, const char *ie, const char *municipio = "001");
 
+// The totals record (99) of a municipality, which a whole return file holds for each of its
+// municipalities; TOTALREG left blank.
+LinhaFixa TotaisRetorno(const char *municipio = "001");
+
 // An active-taxpayer line with the usual fields filled.
 LinhaFixa LinhaAtivoTeste(const QString &ie, const QString &municipio, const QString &cnpj,
                           const QString &nome = QStringLiteral("COMERCIO TESTE LTDA"));
