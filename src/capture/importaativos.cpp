@@ -48,7 +48,7 @@ QString recusa(qint64 linha, const QString &motivo)
 {
     return QStringLiteral("O arquivo de contribuintes ativos foi recusado na linha %1: %2.\r\n")
                .arg(linha)
-               .arg(motivo) +
+               .arg(Formatacao::semControles(motivo, true)) +
            BancoNaoAlterado();
 }
 
@@ -234,7 +234,8 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
                         diagnostico +=
                             QLatin1String(LinhaAtivo::nome(c)) + QStringLiteral("   -   ") + a.valores[c];
                     }
-                    ctx.ui.mensagem(QString(), diagnostico, UserInterface::Icone::Nenhum, UserInterface::Ok);
+                    ctx.ui.mensagem(QString(), Formatacao::semControles(diagnostico, true),
+                                    UserInterface::Icone::Nenhum, UserInterface::Ok);
                     const QString ie = CamposFixos::campo(linha, 1, 13).trimmed().toString();
                     const QString log =
                         Formatacao::agora() + QStringLiteral(" - ") +
@@ -242,11 +243,15 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
                         a[LinhaAtivo::IE] + QStringLiteral(" [{D8D317D6-7DFF-488A-BF74-D04F21F48115}] - ") +
                         mensagemDe(e);
                     config.GravaLog(log);
-                    ctx.ui.mensagem(QString(), log, UserInterface::Icone::Nenhum, UserInterface::Ok);
+                    ctx.ui.mensagem(QString(), Formatacao::semControles(log, true),
+                                    UserInterface::Icone::Nenhum, UserInterface::Ok);
                     // nothing of this capture stays: the flow rolls it back
-                    ctx.ui.erro(QString(), ie + u' ' + mensagemDe(e) + QStringLiteral("\r\n") +
-                                               DescreveLinha(leitor.numeroLinha(), QString(), ie) + u' ' +
-                                               BancoNaoAlterado());
+                    // what the line carries may hold a NUL, which would cut off the line number
+                    ctx.ui.erro(QString(), Formatacao::semControles(
+                                               ie + u' ' + mensagemDe(e) + QStringLiteral("\r\n") +
+                                                   DescreveLinha(leitor.numeroLinha(), QString(), ie) + u' ' +
+                                                   BancoNaoAlterado(),
+                                               true));
                     ctx.pedidoParada = true;
                     resultado = ResultadoCarga::Falhou;
                     continue;

@@ -77,10 +77,13 @@ class Importacao
                                   QStringLiteral(" - ") + mensagemDe(e));
                     // nothing of this capture stays: the flow rolls it back
                     const QString ie = CamposFixos::texto(linha, 6, 18);
-                    throw OrbelError(
+                    // what the line carries may hold a NUL, which would cut off the line number
+                    throw OrbelError(Formatacao::semControles(
                         mensagemDe(e) + QStringLiteral("\r\n") +
-                        DescreveLinha(leitor.numeroLinha(), CamposFixos::campo(linha, 1, 2).toString(), ie) +
-                        u' ' + BancoNaoAlterado());
+                            DescreveLinha(leitor.numeroLinha(), CamposFixos::campo(linha, 1, 2).toString(),
+                                          ie) +
+                            u' ' + BancoNaoAlterado(),
+                        true));
                 }
             }
             // progress by the bytes read: the bar and the time left follow the file itself
@@ -114,7 +117,7 @@ class Importacao
     {
         return QStringLiteral("O arquivo de retorno foi recusado na linha %1: %2.\r\n")
                    .arg(linha)
-                   .arg(motivo) +
+                   .arg(Formatacao::semControles(motivo, true)) +
                BancoNaoAlterado();
     }
 
@@ -233,7 +236,8 @@ class Importacao
     ConversoesRetorno::AvisoData aviso()
     {
         return [this](const QString &m) {
-            m_ctx.ui.mensagem(QString(), m, UserInterface::Icone::Nenhum, UserInterface::Ok);
+            m_ctx.ui.mensagem(QString(), Formatacao::semControles(m, true), UserInterface::Icone::Nenhum,
+                              UserInterface::Ok);
         };
     }
 
@@ -353,15 +357,8 @@ class Importacao
     {
         DeclaracaoAtual &d = *m_decl;
         d.guarda(Registro02(l, &d.anteriores()));
-        try {
-            m_gravacao.gravaDeclaracao(d.cabecalho());
-        } catch (const ErroGrave &) {
-            throw; // the operation stops using the connection
-        } catch (const std::exception &e) {
-            // the declaration's other rows are still written under its number
-            m_ctx.ui.mensagem(QString(), QStringLiteral("ERRO\n\r") + l.toString(),
-                              UserInterface::Icone::Nenhum, UserInterface::Ok);
-        }
+        // a declaration that cannot be stored ends the run: its rows would belong to no declaration
+        m_gravacao.gravaDeclaracao(d.cabecalho());
         d.declaracaoGravada();
     }
 
@@ -390,7 +387,8 @@ class Importacao
     {
         const QString texto = Formatacao::agora() + QStringLiteral(" - GravaDRO - ") + mensagemDe(e) +
                               QStringLiteral(" - ") + mensagemDe(e);
-        m_ctx.ui.mensagem(QString(), texto + QStringLiteral("\n\r") + l.toString(),
+        m_ctx.ui.mensagem(QString(),
+                          Formatacao::semControles(texto + QStringLiteral("\n\r") + l.toString(), true),
                           UserInterface::Icone::Nenhum, UserInterface::Ok);
         m_dm.ConfigApp().GravaLog(texto);
     }
