@@ -6,6 +6,7 @@
 #include "maintenance/copiaseguranca.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
+#include "shell/travaescrita.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,6 +38,7 @@ int ExecutaBackup(const QString &pastaPedida, const QString &nomePedido)
     ui.setEco(stdout, stderr);
     TdmPrincipal dm(ui);
     try {
+        const TravaEscrita trava(QStringLiteral("A cópia de segurança"));
         dm.Inicia();
         // the window's defaults: the Backup folder and the dated name
         const QString pasta = pastaPedida.isEmpty()

@@ -6,6 +6,7 @@
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
+#include "shell/travaescrita.h"
 
 #include <QFileInfo>
 
@@ -53,6 +54,8 @@ int ExecutaCaptura(int tipo, const QString &arquivo, bool sim)
     ui.setRespostaPadrao(sim ? UserInterface::Sim : UserInterface::Nao);
     TdmPrincipal dm(ui);
     try {
+        // before the connection and the indexes switched off: a refused capture touches nothing
+        const TravaEscrita trava(QStringLiteral("A captura"));
         dm.Inicia();
         CapturaArquivos captura(dm, ui);
         captura.abre();

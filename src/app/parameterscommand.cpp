@@ -6,6 +6,7 @@
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
+#include "shell/travaescrita.h"
 
 #include <cstdio>
 #include <optional>
@@ -70,6 +71,9 @@ int ExecutaParametros(const QString &ano, std::optional<QDate> provisorio, std::
     ui.setRespostaPadrao(UserInterface::Sim);
     TdmPrincipal dm(ui);
     try {
+        std::optional<TravaEscrita> trava;
+        if (!ano.isEmpty())
+            trava.emplace(QStringLiteral("A alteração do ano base"));
         dm.Inicia();
         if (!ano.isEmpty() || provisorio || definitivo) {
             const QStringList anos = ParametrosSistema::AnosDisponiveis(hoje);

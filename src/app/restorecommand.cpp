@@ -6,6 +6,7 @@
 #include "maintenance/restauracao.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
+#include "shell/travaescrita.h"
 
 #include <QFileInfo>
 
@@ -32,6 +33,7 @@ int ExecutaRestore(const QString &arquivo)
     ui.setEco(stdout, stderr);
     TdmPrincipal dm(ui);
     try {
+        const TravaEscrita trava(QStringLiteral("A restauração"));
         dm.Inicia();
         // as the window's file list would give it
         return RestauraCopiaSeguranca(dm, QFileInfo(arquivo).absoluteFilePath()) ? 0 : 1;

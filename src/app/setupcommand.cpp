@@ -8,17 +8,33 @@
 #include "shell/inifile.h"
 #include "shell/instalaajuda.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
+#include "shell/trocaarquivo.h"
+#include "shell/win1252.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 int ExecutaSetup(const OpcoesSetup &opcoes, QString *mensagem)
 {
     const QString home = QDir::cleanPath(QFileInfo(opcoes.home).absoluteFilePath());
     const QString banco = home + QStringLiteral("/bd/ORBEL.GDB");
     const int ano = opcoes.anoBase ? opcoes.anoBase : QDate::currentDate().year() - 1;
+    // ORBEL.ini, the log and the paths the program records are Windows-1252: a folder named
+    // outside it would be recorded with "?" and could not be found again
+    const QString nativo = QDir::toNativeSeparators(home);
+    if (!std::all_of(nativo.cbegin(), nativo.cend(), [](QChar c) { return Win1252::representable(c); })) {
+        *mensagem = QStringLiteral("O caminho da pasta do ORBEL %1 tem caracteres que o ORBEL.ini não "
+                                   "pode guardar (fora do Windows-1252). Escolha uma pasta cujo caminho "
+                                   "use apenas letras do português, números e sinais comuns.")
+                        .arg(nativo);
+        return 1;
+    }
     if (QFileInfo::exists(banco) && !opcoes.forcar) {
         *mensagem = QStringLiteral("Já existe um banco de dados em %1; ele não foi substituído. "
                                    "Use --force para criar um banco novo no lugar dele.")
@@ -33,24 +49,39 @@ int ExecutaSetup(const OpcoesSetup &opcoes, QString *mensagem)
           QStringLiteral("/Backup"), QStringLiteral("/ORBEL.ini"), QStringLiteral("/ORBEL.HLP")})
         if (!QFileInfo::exists(home + p))
             criados << home + p;
+    std::optional<TravaEscrita> trava;
     try {
+        if (!QDir().mkpath(home))
+            throw OrbelError(QStringLiteral("Não foi possível criar a pasta ") + home);
+        // replacing the database while another operation works on it would lose that work
+        trava.emplace(QStringLiteral("A criação do banco de dados"), home);
         for (const char *pasta : {"bd", "temp", "bin", "Backup"})
             if (!QDir().mkpath(home + u'/' + QLatin1String(pasta)))
                 throw OrbelError(QStringLiteral("Não foi possível criar a pasta ") + home + u'/' +
                                  QLatin1String(pasta));
 
         const QString ini = home + QStringLiteral("/ORBEL.ini");
-        CriaOrbelIni(ini, banco);
+        CriaOrbelIni(ini, ConfiguracaoDoBanco(banco, home));
 
         GravaFigurasAvisos(home + QStringLiteral("/bin"));
         GravaAvisosExemplo(home + QStringLiteral("/bin"));
         InstalaAjuda(home + QStringLiteral("/ORBEL.HLP"));
 
-        if (QFileInfo::exists(banco) && !QFile::remove(banco))
-            throw OrbelError(QStringLiteral("Não foi possível substituir o banco de dados ") + banco);
-        CriaBancoOrbel(banco, ano);
+        // made beside and swapped in whole: a failure keeps the database that was there
+        const QString novo = home + QStringLiteral("/bd/") + kBancoNovo;
+        QFile::remove(novo);
+        CriaBancoOrbel(novo, ano);
+        try {
+            TrocaArquivo(novo, banco);
+        } catch (...) {
+            QFile::remove(novo);
+            throw;
+        }
     } catch (const std::exception &e) {
         *mensagem = mensagemDe(e);
+        if (!trava)
+            return 1; // refused: another operation holds the folder, nothing was made
+        trava.reset();
         for (auto it = criados.crbegin(); it != criados.crend(); ++it) {
             if (QFileInfo(*it).isDir())
                 QDir(*it).removeRecursively();

@@ -14,6 +14,7 @@
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
 #include "shell/plataforma.h"
+#include "shell/travaescrita.h"
 #include "shell/tspprogress.h"
 #include "shell/userinterface.h"
 #include "shell/zipengine.h"
@@ -23,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <exception>
+#include <optional>
 
 namespace
 {
@@ -106,6 +108,14 @@ void CapturaArquivos::estado(bool ocupado)
 
 bool CapturaArquivos::Captura(int tipo, const QString &arquivo)
 {
+    // taken before anything is touched: a refused capture leaves the scratch folder to its holder
+    std::optional<TravaEscrita> trava;
+    try {
+        trava.emplace(QStringLiteral("A captura"));
+    } catch (const OrbelError &e) {
+        m_ui.mostraErro(e.message());
+        return false;
+    }
     // the unpacked file is only read during the capture: it must not stay in the scratch folder
     struct EsvaziaTemp {
         ~EsvaziaTemp()
@@ -221,7 +231,7 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
     }
     estado(false);
     m_ui.processaEventos();
-    if (!completa && Plataforma::ParadaPorSinal::pedida()) {
+    if (!completa && Plataforma::ParadaPedida()) {
         fase(Fim);
         return false;
     }
@@ -267,7 +277,7 @@ bool CapturaArquivos::importa(ContextoCaptura &ctx, int tipo)
     const QString ultimoAnterior = UltimoArquivo(tipo);
     const bool completa = encerraTransacao(ctx, tipo, desfecho(progresso, resultado), ultimoAnterior);
     // asked to end, a capture undone ends now: the summary would only say again what it said
-    if (completa || !Plataforma::ParadaPorSinal::pedida()) {
+    if (completa || !Plataforma::ParadaPedida()) {
         fase(Resumo);
         GeraResumo(m_dm);
     }
@@ -278,7 +288,7 @@ bool CapturaArquivos::encerraTransacao(ContextoCaptura &ctx, int tipo, Resultado
                                        const QString &ultimoAnterior)
 {
     TransacaoEmLote &tx = ctx.tx();
-    const bool porSinal = Plataforma::ParadaPorSinal::pedida();
+    const bool porSinal = Plataforma::ParadaPedida();
     if (porSinal && resultado == ResultadoCarga::Completa)
         resultado = ResultadoCarga::Interrompida; // stopped after the last line, still before the commit
     const bool leuTudo = resultado == ResultadoCarga::Completa && ctx.registrosLidos > 0;
@@ -348,7 +358,6 @@ QString CapturaArquivos::descompacta(const QString &arquivo)
         if (!QDir().mkpath(temp))
             throw OrbelError(QStringLiteral("Não foi possível criar a pasta ") + temp);
         EsvaziaDiretorio(DiretorioTemp());
-        MarcaTempEmUso();
         ZipEngine zip;
         // a whole state's return is some 200 MB of text; an entry five times that is no state file
         constexpr qint64 kMaximoTexto = qint64(1) << 30;

@@ -18,7 +18,7 @@ QString ArquivoTextoCaptura(const QString &arquivoZip)
 
 bool ContextoCaptura::paradaPedida() const
 {
-    return pedidoParada || Plataforma::ParadaPorSinal::pedida();
+    return pedidoParada || Plataforma::ParadaPedida();
 }
 
 TransacaoEmLote &ContextoCaptura::tx() const

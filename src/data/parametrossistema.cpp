@@ -3,6 +3,7 @@
 #include "data/tdmprincipal.h"
 #include "shell/formatacao.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 #include "shell/userinterface.h"
 
 namespace ParametrosSistema
@@ -21,6 +22,8 @@ void Grava(TdmPrincipal &dm, UserInterface &ui, const QString &anoEscolhido, std
 {
     const QString armazenado = dm.LeParametro(QStringLiteral("ANOEXERCICIO"));
     if (armazenado != anoEscolhido) {
+        // the base year scopes what a capture or a backup running elsewhere is doing
+        const TravaEscrita trava(QStringLiteral("A alteração do ano base"));
         if (ui.pergunta(QStringLiteral("Alteração de parâmetro"),
                         QStringLiteral(
                             "O ano de base foi alterado. Certifique-se que os dados de declarações e/ou\r\n"

@@ -8,6 +8,8 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
+#include "shell/trocaarquivo.h"
 #include "shell/userinterface.h"
 
 #include <QDate>
@@ -229,10 +231,26 @@ void TdmPrincipal::fatal(const QString &titulo, const QString &texto)
 void TdmPrincipal::Inicia()
 {
     const Aguarde aguarde(*this, QStringLiteral("Carregando tabelas do sistema... aguarde."));
+    arrumaPastaDoBanco();
     LimpaTempAbandonado();
     Conectar();
     DesligaDetalhesDeclaracao();
     HabilitaIndices(true);
+}
+
+void TdmPrincipal::arrumaPastaDoBanco()
+{
+    try {
+        const QString banco = BancoConfigurado();
+        if (banco.isEmpty() || !ServidorDoBanco(banco).isEmpty())
+            return;
+        const TravaEscrita trava(QStringLiteral("A abertura do ORBEL"));
+        for (const QString &aviso : ArrumaPastaDoBanco(banco) + ArrumaPastaTemporaria(DiretorioTemp()))
+            m_config.GravaLog(aviso);
+    } catch (const std::exception &) {
+        // another operation is at work (its files are its own) or ORBEL.ini is missing, which the
+        // connection reports; the start goes on either way
+    }
 }
 
 void TdmPrincipal::Conectar()
@@ -241,11 +259,12 @@ void TdmPrincipal::Conectar()
         Desconectar();
         m_abandonada = false;
         const QString ini = ArquivoIni();
-        QString caminho = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
-        if (caminho.trimmed().isEmpty()) {
-            GravaIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"),
-                     DiretorioSistema() + QStringLiteral("bd/ORBEL.GDB"));
-            caminho = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
+        QString caminho = BancoConfigurado();
+        if (caminho.isEmpty()) {
+            GravaIni(
+                ini, QStringLiteral("ORBEL"), QStringLiteral("Database"),
+                ConfiguracaoDoBanco(DiretorioSistema() + QStringLiteral("bd/ORBEL.GDB"), DiretorioSistema()));
+            caminho = BancoConfigurado();
         }
         QSqlDatabase db = QSqlDatabase::contains(m_nomeConexao)
                               ? QSqlDatabase::database(m_nomeConexao, false)

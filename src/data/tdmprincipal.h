@@ -89,6 +89,8 @@ class TdmPrincipal : public QObject, public ConjuntosDeclaracao
     void anoBaseAlterado();
 
   private:
+    // A swap cut short is undone and the work files of a killed backup or restore removed.
+    void arrumaPastaDoBanco();
     void abreTabelas();
     void aplicaAtualizacoesEstrutura();
     void ampliaIndicesNavegacao();

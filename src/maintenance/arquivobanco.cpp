@@ -1,11 +1,15 @@
 #include "maintenance/arquivobanco.h"
 
+#include "data/criabanco.h"
+#include "maintenance/limpalixo.h"
+#include "shell/diretorios.h"
 #include "shell/orbelerror.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,12 +29,10 @@
 ArquivoBanco ArquivoBanco::de(const QString &configuracao)
 {
     ArquivoBanco a;
-    a.configuracao = configuracao.trimmed();
-    const qsizetype dois = a.configuracao.indexOf(u':');
-    // one letter before the colon is a drive; anything longer names a server
-    if (dois > 1) {
-        a.servidor = a.configuracao.left(dois);
-        a.arquivo = a.configuracao.mid(dois + 1);
+    a.configuracao = ResolveBanco(configuracao);
+    a.servidor = ServidorDoBanco(a.configuracao);
+    if (a.noServidor()) {
+        a.arquivo = a.configuracao.mid(a.servidor.size() + 1);
     } else {
         a.arquivo = a.configuracao;
     }
@@ -88,6 +90,48 @@ void ConfirmaBancoLivre(const ArquivoBanco &banco, const QString &operacao)
                 .arg(QDir::toNativeSeparators(banco.arquivo)));
 }
 
+namespace
+{
+// What the file lacks of the tables and columns the program reads and writes; empty when nothing.
+QString faltasNaEstrutura(const QSqlDatabase &db)
+{
+    QSet<QString> existentes;
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS")))
+        return QStringLiteral("Não foi possível ler a estrutura do banco de dados.\r\n") +
+               q.lastError().text();
+    while (q.next())
+        existentes.insert(q.value(0).toString() + u'.' + q.value(1).toString());
+    q.finish();
+    QStringList tabelas, colunas;
+    const QMap<QString, QStringList> necessaria = EstruturaNecessaria();
+    for (auto it = necessaria.cbegin(); it != necessaria.cend(); ++it) {
+        QStringList faltam;
+        for (const QString &c : it.value())
+            if (!existentes.contains(it.key() + u'.' + c))
+                faltam << it.key() + u'.' + c;
+        if (faltam.size() == it.value().size())
+            tabelas << it.key();
+        else
+            colunas << faltam;
+    }
+    if (tabelas.isEmpty() && colunas.isEmpty())
+        return {};
+    auto lista = [](const QStringList &l) {
+        return l.size() > 10
+                   ? l.mid(0, 10).join(QStringLiteral(", ")) + QStringLiteral(" e mais %1").arg(l.size() - 10)
+                   : l.join(QStringLiteral(", "));
+    };
+    QString texto = QStringLiteral("O banco de dados não tem a estrutura que o ORBEL usa.");
+    if (!tabelas.isEmpty())
+        texto += QStringLiteral("\r\nTabelas ausentes: ") + lista(tabelas) + u'.';
+    if (!colunas.isEmpty())
+        texto += QStringLiteral("\r\nColunas ausentes: ") + lista(colunas) + u'.';
+    return texto;
+}
+} // namespace
+
 void VerificaBanco(const QString &conexao, const QString &usuario, const QString &senha)
 {
     const QString nome = QStringLiteral("verifica-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -111,6 +155,8 @@ void VerificaBanco(const QString &conexao, const QString &usuario, const QString
             else if (!q.next() || (q.value(0).toString().trimmed().toInt(&numero), !numero))
                 erro = QStringLiteral("O banco de dados não tem o ano base (parâmetro ANOEXERCICIO).");
             q.finish();
+            if (erro.isEmpty())
+                erro = faltasNaEstrutura(db);
         }
         db.close();
     }
@@ -119,50 +165,30 @@ void VerificaBanco(const QString &conexao, const QString &usuario, const QString
         throw OrbelError(erro);
 }
 
-namespace
+void ValidaPaginas(const QString &conexao, const QString &usuario, const QString &senha)
 {
-bool renomeia(const QString &de, const QString &para, QString *erro)
-{
-    // a plain rename: never a silent copy that could be left half done
-    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0)
-        return true;
-    *erro = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-}
-} // namespace
-
-void TrocaArquivo(const QString &novo, const QString &vivo, const std::function<void()> &aposTroca)
-{
-    const bool haVivo = QFileInfo::exists(vivo);
-    const QString deLado = vivo + QStringLiteral(".anterior-") +
-                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-    QString erro;
-    if (haVivo) {
-        QFile::setPermissions(novo, QFile::permissions(vivo)); // a server must still open it
-        if (!renomeia(vivo, deLado, &erro))
-            throw OrbelError(QStringLiteral("Não foi possível pôr de lado o banco de dados atual %1: %2")
-                                 .arg(QDir::toNativeSeparators(vivo), erro));
-    }
-    auto volta = [&] {
-        if (haVivo) {
-            QString e;
-            std::remove(QFile::encodeName(vivo).constData());
-            renomeia(deLado, vivo, &e);
-        }
-    };
-    if (!renomeia(novo, vivo, &erro)) {
-        volta();
-        throw OrbelError(QStringLiteral("Não foi possível colocar o novo banco de dados em %1: %2")
-                             .arg(QDir::toNativeSeparators(vivo), erro));
-    }
-    if (aposTroca) {
-        try {
-            aposTroca();
-        } catch (...) {
-            volta();
-            throw;
-        }
-    }
-    if (haVivo)
-        QFile::remove(deLado);
+    const QString gfix = LocalizaFerramenta(QStringLiteral("gfix"));
+    if (gfix.isEmpty())
+        throw OrbelError(
+            QStringLiteral("O programa gfix do Firebird, que confere o banco de dados antes de "
+                           "usá-lo, não foi encontrado na pasta do programa nem no PATH.\r\n"
+                           "Instale as ferramentas do Firebird (pacote firebird3.0-utils) e tente "
+                           "novamente."));
+    // -n: the check reads only; a damaged file is refused, never mended behind the clerk's back
+    const ResultadoFerramenta r = ExecutaFerramenta(
+        gfix, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"), QStringLiteral("-user"),
+               usuario, QStringLiteral("-password"), senha, conexao});
+    ConfereParada(QStringLiteral("A restauração"));
+    const QString saida = r.saida.trimmed();
+    // gfix ends with 0 even when it counts damaged pages: its summary is the verdict
+    if (r.ok() && saida.isEmpty())
+        return;
+    QString texto =
+        QStringLiteral("O banco de dados está danificado: a validação completa do Firebird (gfix) "
+                       "encontrou erros.");
+    if (!r.iniciou)
+        texto = QStringLiteral("Não foi possível executar o gfix para conferir o banco de dados.");
+    if (!saida.isEmpty())
+        texto += QStringLiteral("\r\n") + saida.left(600);
+    throw OrbelError(texto);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 // Where the Database setting of ORBEL.ini points: a plain path opened in-process, or "host:path"
 // through a Firebird server ("C:\..." is a drive, not a server).
 struct ArquivoBanco {
-    QString configuracao; // as written in ORBEL.ini, trimmed
+    QString configuracao; // as the database client takes it: a relative path resolved in the home
     QString servidor;     // empty for a plain path; may carry a port ("host/3051")
     QString arquivo;      // path of the file on the machine that holds it
 
@@ -27,11 +26,10 @@ bool BancoEmUso(const QString &arquivo);
 // computer or held open by another program.
 void ConfirmaBancoLivre(const ArquivoBanco &banco, const QString &operacao);
 
-// Opens `conexao` as the program would and reads the base year; raises OrbelError saying why the
-// file cannot serve as the program's database.
+// Opens `conexao` as the program would, reads the base year and looks for every table and column
+// the program needs; raises OrbelError saying why the file cannot serve as the program's database.
 void VerificaBanco(const QString &conexao, const QString &usuario, const QString &senha);
 
-// Puts `novo` in the place of `vivo`: the old file is set aside first and comes back when the
-// move fails. `aposTroca` (may be empty) checks the file now in place; when it raises, the old
-// file returns and the error goes on. The set-aside file is deleted only after success.
-void TrocaArquivo(const QString &novo, const QString &vivo, const std::function<void()> &aposTroca = {});
+// Firebird's full validation of every page (gfix -v -full, reading only); raises OrbelError with
+// gfix's own summary when a page is damaged, or when gfix cannot be run.
+void ValidaPaginas(const QString &conexao, const QString &usuario, const QString &senha);

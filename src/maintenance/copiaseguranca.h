@@ -20,6 +20,11 @@ QString NomeBackupPadrao(const QString &anoBase, const QDateTime &agora);
 // every folder ends in one separator. Empty stays empty.
 QString PastaEscolhida(const QString &pasta);
 
+// The archive name as given, trimmed, when restore would take it back: ending in ".zip", no folder
+// (it never leaves the destination), no Windows device name (CON, NUL, COM1...) or character
+// Windows refuses. Raises OrbelError saying why otherwise.
+QString ConfereNomeBackup(const QString &nome);
+
 // "&Efetuar Cópia": the gbak cycle, then the database file compressed into pasta + nome, the
 // archive remembered in ORBEL.ini and the success message. Refusals and failures raise OrbelError
 // before anything is recorded; returns the archive path.

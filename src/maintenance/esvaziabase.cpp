@@ -3,6 +3,7 @@
 #include "data/aguarde.h"
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,6 +46,7 @@ QStringList ComandosEsvaziaBase(const QString &opcao)
 
 void EsvaziaBase(TdmPrincipal &dm, const QString &opcao)
 {
+    const TravaEscrita trava(QStringLiteral("A limpeza da base de dados"));
     const Aguarde aguarde(dm, QStringLiteral("Limpando base de dados..."));
     QSqlDatabase db = dm.MainConnection();
     if (!db.transaction())

@@ -5,6 +5,8 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/plataforma.h"
+#include "shell/trocaarquivo.h"
 #include "shell/userinterface.h"
 
 #include <QCoreApplication>
@@ -14,16 +16,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-QString LocalizaGbak()
+QString LocalizaFerramenta(const QString &nome)
 {
-    const QStringList aoLado = {DiretorioSistema() + QStringLiteral("gbak"),
-                                QCoreApplication::applicationDirPath() + QStringLiteral("/gbak")};
+    const QStringList aoLado = {DiretorioSistema() + nome,
+                                QCoreApplication::applicationDirPath() + u'/' + nome};
     for (const QString &c : aoLado) {
         const QFileInfo fi(c);
         if (fi.isFile() && fi.isExecutable())
             return fi.absoluteFilePath();
     }
-    return QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    return QStandardPaths::findExecutable(nome);
 }
 
 QStringList ArgumentosBackupGbak(const QString &usuario, const QString &senha, const QString &banco,
@@ -53,11 +55,12 @@ QStringList ArgumentosRestauraGbak(const QString &usuario, const QString &senha,
             banco};
 }
 
-ResultadoGbak ExecutaGbak(const QString &gbak, const QStringList &argumentos, UserInterface *ui)
+ResultadoFerramenta ExecutaFerramenta(const QString &programa, const QStringList &argumentos,
+                                      UserInterface *ui)
 {
-    ResultadoGbak r;
+    ResultadoFerramenta r;
     QProcess p;
-    p.setProgram(gbak);
+    p.setProgram(programa);
     p.setArguments(argumentos);
     p.setWorkingDirectory(DiretorioSistema());
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -69,6 +72,12 @@ ResultadoGbak ExecutaGbak(const QString &gbak, const QStringList &argumentos, Us
     r.iniciou = true;
     p.closeWriteChannel(); // gbak must never sit waiting for an answer
     while (p.state() != QProcess::NotRunning) {
+        if (Plataforma::ParadaPedida() && !r.interrompido) {
+            r.interrompido = true;
+            p.terminate();
+            if (!p.waitForFinished(3000))
+                p.kill();
+        }
         p.waitForFinished(100);
         r.saida += QString::fromLocal8Bit(p.readAll());
         if (ui)
@@ -80,10 +89,17 @@ ResultadoGbak ExecutaGbak(const QString &gbak, const QStringList &argumentos, Us
     return r;
 }
 
+void ConfereParada(const QString &operacao)
+{
+    if (Plataforma::ParadaPedida())
+        throw OrbelError(operacao +
+                         QStringLiteral(" foi interrompida a pedido (Ctrl+C ou sinal de término). Os "
+                                        "arquivos temporários foram removidos e o banco de dados "
+                                        "não foi alterado."));
+}
+
 namespace
 {
-
-const QString kIgnorar = QStringLiteral("bkp_tmp_Ignore");
 
 // The last lines gbak wrote: its own words on why it stopped.
 QString finalDaSaida(const QString &saida)
@@ -97,8 +113,9 @@ QString finalDaSaida(const QString &saida)
     return linhas.join(QStringLiteral("\r\n"));
 }
 
-void confere(const ResultadoGbak &r, const QString &arquivo, const QString &etapa)
+void confere(const ResultadoFerramenta &r, const QString &arquivo, const QString &etapa)
 {
+    ConfereParada(QStringLiteral("A cópia de segurança"));
     QString motivo;
     if (!r.iniciou)
         motivo = QStringLiteral("não foi possível executar o gbak");
@@ -130,12 +147,12 @@ void ciclo(const ArquivoBanco &banco, const QString &gbak, const QString &tempor
     } catch (const OrbelError &e) {
         throw OrbelError(e.message() + QStringLiteral(" O banco de dados não foi alterado."));
     }
-    const ResultadoGbak copia =
-        ExecutaGbak(gbak, ArgumentosBackupGbak(usuario, senha, banco.configuracao, temporario), &ui);
+    const ResultadoFerramenta copia =
+        ExecutaFerramenta(gbak, ArgumentosBackupGbak(usuario, senha, banco.configuracao, temporario), &ui);
     confere(copia, temporario, QStringLiteral("A cópia do banco de dados pelo gbak falhou"));
 
-    const ResultadoGbak refeito =
-        ExecutaGbak(gbak, ArgumentosRestauraGbak(usuario, senha, temporario, banco.conexaoPara(novo)), &ui);
+    const ResultadoFerramenta refeito = ExecutaFerramenta(
+        gbak, ArgumentosRestauraGbak(usuario, senha, temporario, banco.conexaoPara(novo)), &ui);
     confere(refeito, novo, QStringLiteral("A reconstrução do banco de dados pelo gbak falhou"));
     try {
         VerificaBanco(banco.conexaoPara(novo), usuario, senha);
@@ -144,6 +161,8 @@ void ciclo(const ArquivoBanco &banco, const QString &gbak, const QString &tempor
                                               "o banco de dados atual foi mantido."),
                                e);
     }
+    ConfereParada(QStringLiteral("A cópia de segurança")); // never a stop inside the swap
+    PontoDeMorte("backup-refeito");
     TrocaArquivo(novo, banco.arquivo, [&] { VerificaBanco(banco.configuracao, usuario, senha); });
 }
 
@@ -157,14 +176,14 @@ void LimpaLixo(TdmPrincipal &dm, const QString &usuario, const QString &senha)
         throw OrbelError(QStringLiteral("Não foi possível recuperar o caminho da base de dados"));
     if (!banco.nestaMaquina())
         ConfirmaBancoLivre(banco, QStringLiteral("A cópia de segurança"));
-    const QString gbak = LocalizaGbak();
+    const QString gbak = LocalizaFerramenta(QStringLiteral("gbak"));
     if (gbak.isEmpty())
         throw OrbelError(
             QStringLiteral("O programa gbak do Firebird não foi encontrado na pasta do programa nem "
                            "no PATH.\r\nInstale as ferramentas do Firebird (pacote "
                            "firebird3.0-utils) e tente novamente."));
-    const QString temporario = banco.pasta() + kIgnorar + QStringLiteral(".gbk");
-    const QString novo = banco.pasta() + kIgnorar + QStringLiteral(".gdb");
+    const QString temporario = banco.pasta() + kCopiaGbak;
+    const QString novo = banco.pasta() + kBancoRefeito;
     auto limpa = [&] {
         QFile::remove(temporario);
         QFile::remove(novo);

@@ -6,9 +6,9 @@
 class TdmPrincipal;
 class UserInterface;
 
-// Firebird's backup tool: "gbak" in the program folder, beside the executable, or on the PATH.
-// Empty when there is none.
-QString LocalizaGbak();
+// One of Firebird's tools ("gbak", "gfix"): in the program folder, beside the executable, or on the
+// PATH. Empty when there is none.
+QString LocalizaFerramenta(const QString &nome);
 
 // The two runs of the cycle: a transportable backup ignoring limbo transactions, then a
 // database created from it.
@@ -17,17 +17,23 @@ QStringList ArgumentosBackupGbak(const QString &usuario, const QString &senha, c
 QStringList ArgumentosRestauraGbak(const QString &usuario, const QString &senha, const QString &temporario,
                                    const QString &banco);
 
-// What a gbak run left behind.
-struct ResultadoGbak {
+// What a run of a tool left behind.
+struct ResultadoFerramenta {
     bool iniciou = false;
+    bool interrompido = false;        // ended by us on a stop request
     bool terminouNormalmente = false; // false when killed or crashed
     int codigoSaida = -1;
     QString saida; // what it wrote on its error and output streams
     bool ok() const { return iniciou && terminouNormalmente && codigoSaida == 0; }
 };
 
-// Runs gbak hidden in the program folder and waits for its end, letting window events run.
-ResultadoGbak ExecutaGbak(const QString &gbak, const QStringList &argumentos, UserInterface *ui = nullptr);
+// Runs a tool hidden in the program folder and waits for its end, letting window events run. A stop
+// request (Ctrl+C, SIGTERM) ends the tool at once.
+ResultadoFerramenta ExecutaFerramenta(const QString &programa, const QStringList &argumentos,
+                                      UserInterface *ui = nullptr);
+
+// Raises OrbelError saying the work was stopped on request, once a stop was asked.
+void ConfereParada(const QString &operacao);
 
 // The gbak backup-and-restore cycle that drops garbage and rebuilds the database file. The rebuilt
 // file is made beside the live one, checked, and only then put in its place: a failed or killed

@@ -2,8 +2,11 @@
 
 #include "data/tdmprincipal.h"
 #include "maintenance/arquivobanco.h"
+#include "maintenance/limpalixo.h"
 #include "shell/diretorios.h"
 #include "shell/orbelerror.h"
+#include "shell/plataforma.h"
+#include "shell/trocaarquivo.h"
 #include "shell/userinterface.h"
 #include "shell/zipengine.h"
 
@@ -27,6 +30,12 @@ void ProcessaBackup::muda()
 {
     if (aoMudar)
         aoMudar(m_tela);
+}
+
+void ProcessaBackup::etapa(const QString &texto)
+{
+    m_tela.etapa = texto;
+    muda();
 }
 
 void ProcessaBackup::novoArquivo(const QString &nome, qint64 tamanho)
@@ -95,6 +104,10 @@ bool ProcessaBackup::executa()
     } catch (const std::exception &e) {
         falha(mensagemDe(e), m_modo == Modo::Restauracao);
     }
+    if (!m_erro.isEmpty())
+        etapa(m_modo == Modo::Restauracao
+                  ? QStringLiteral("Restauração não concluída: o banco de dados atual foi mantido.")
+                  : QStringLiteral("Cópia de segurança não concluída."));
     if (!m_erro.isEmpty() && m_modo == Modo::Restauracao)
         m_ui.mostraErro(m_erro); // a backup's caller reports its own failure
     return m_erro.isEmpty();
@@ -117,6 +130,7 @@ void liga(ZipEngine &zip, ProcessaBackup &p, UserInterface &ui, qint64 &feitos)
         p.progresso(mais);
     };
     zip.aoFimLote = [&] { p.fimLote(); };
+    zip.cancelado = [] { return Plataforma::ParadaPedida(); };
     zip.aoTotalArquivos = [&](int n) { p.totalArquivos(n); };
     zip.aoTotalBytes = [&](qint64 n) { p.totalBytes(n); };
     zip.aoMensagem = [&](int codigo, const QString &texto) {
@@ -132,7 +146,7 @@ void ProcessaBackup::compacta()
     m_tela.caption = QStringLiteral("Efetuando backup...");
     const QString arquivo = ArquivoACompactar(m_banco);
     m_tela.arquivoAtual = QDir::toNativeSeparators(arquivo);
-    muda();
+    etapa(QStringLiteral("Compactando a base de dados…"));
     if (!QFileInfo(arquivo).isFile())
         throw OrbelError(QStringLiteral("O arquivo do banco de dados %1 não foi encontrado neste computador.")
                              .arg(QDir::toNativeSeparators(arquivo)));
@@ -142,12 +156,14 @@ void ProcessaBackup::compacta()
     try {
         zip.adiciona(m_zip, arquivo);
     } catch (const std::exception &e) {
+        ConfereParada(QStringLiteral("A cópia de segurança"));
         throw OrbelError::wrap(
             QStringLiteral("Não foi possível gravar o arquivo de backup %1.\r\nVerifique se "
                            "há espaço em disco e permissão de gravação na pasta destino.")
                 .arg(QDir::toNativeSeparators(m_zip)),
             e);
     }
+    etapa(QStringLiteral("Cópia de segurança concluída."));
 }
 
 void ProcessaBackup::restaura()
@@ -170,8 +186,9 @@ void ProcessaBackup::restaura()
     const QString erroRestauracao = QStringLiteral("Erro ao executar a restauração do arquivo");
     try {
         ConfirmaBancoLivre(banco, QStringLiteral("A restauração"));
+        etapa(QStringLiteral("Extraindo o arquivo compactado…"));
         // a folder of its own inside temp/: no file left by an earlier run can pass for this archive's
-        QTemporaryDir pasta(DiretorioTemp() + QStringLiteral("restauracao-XXXXXX"));
+        QTemporaryDir pasta(DiretorioTemp() + kPastaRestauracao + QStringLiteral("XXXXXX"));
         if (!pasta.isValid())
             throw OrbelError(QStringLiteral("Não foi possível criar uma pasta em ") +
                              QDir::toNativeSeparators(DiretorioTemp()));
@@ -187,7 +204,7 @@ void ProcessaBackup::restaura()
             throw OrbelError(QStringLiteral("O arquivo compactado não contém o banco de dados ORBEL.gdb."));
 
         // brought beside the live file first, so the final step is a rename on one disk
-        const QString candidato = banco.pasta() + QStringLiteral("bkp_tmp_Restaura.gdb");
+        const QString candidato = banco.pasta() + kBancoRestaurado;
         QFile::remove(candidato);
         if (!QFile::rename(extraido, candidato))
             throw OrbelError(
@@ -196,28 +213,37 @@ void ProcessaBackup::restaura()
                     .arg(QDir::toNativeSeparators(banco.pasta())));
         if (QFileInfo::exists(banco.arquivo))
             QFile::setPermissions(candidato, QFile::permissions(banco.arquivo));
+        PontoDeMorte("restauracao-candidato");
+        const QString usuario = QString::fromLatin1(TdmPrincipal::Usuario);
+        const QString senha = QString::fromLatin1(TdmPrincipal::Senha);
         try {
             try {
-                VerificaBanco(banco.conexaoPara(candidato), QString::fromLatin1(TdmPrincipal::Usuario),
-                              QString::fromLatin1(TdmPrincipal::Senha));
+                // every page, then what the program needs: a damaged or foreign file never replaces
+                // the database
+                etapa(QStringLiteral("Conferindo o banco de dados extraído…"));
+                ValidaPaginas(banco.conexaoPara(candidato), usuario, senha);
+                VerificaBanco(banco.conexaoPara(candidato), usuario, senha);
             } catch (const std::exception &e) {
+                ConfereParada(QStringLiteral("A restauração"));
                 throw OrbelError::wrap(
                     QStringLiteral("O arquivo ORBEL.gdb do arquivo compactado não serve como "
                                    "banco de dados do ORBEL."),
                     e);
             }
-            TrocaArquivo(candidato, banco.arquivo, [&] {
-                VerificaBanco(banco.configuracao, QString::fromLatin1(TdmPrincipal::Usuario),
-                              QString::fromLatin1(TdmPrincipal::Senha));
-            });
+            ConfereParada(QStringLiteral("A restauração")); // never a stop inside the swap
+            etapa(QStringLiteral("Substituindo o banco de dados…"));
+            TrocaArquivo(candidato, banco.arquivo,
+                         [&] { VerificaBanco(banco.configuracao, usuario, senha); });
         } catch (...) {
             QFile::remove(candidato);
             throw;
         }
     } catch (const std::exception &e) {
+        ConfereParada(QStringLiteral("A restauração"));
         throw OrbelError(erroRestauracao + QStringLiteral("\r\n") + mensagemDe(e) +
                          QStringLiteral("\r\nO banco de dados atual foi mantido."));
     }
+    etapa(QStringLiteral("Restauração concluída."));
     m_ui.informa(QString(), QStringLiteral("Backup restaurado com sucesso. Arquivos extraidos = ") +
                                 QString::number(m_extraidos));
 }

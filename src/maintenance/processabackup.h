@@ -18,6 +18,7 @@ class ProcessaBackup
     // What the window shows. Both bars range 1 to 10001.
     struct Tela {
         QString caption = QStringLiteral("Processamento de backup");
+        QString etapa; // what is being done, in the clerk's words
         QString arquivoAtual;
         QString destino; // the archive path
         int barraArquivo = 1;
@@ -55,6 +56,7 @@ class ProcessaBackup
     void compacta();
     void restaura();
     void muda();
+    void etapa(const QString &texto);
     void falha(const QString &texto, bool ficaAberta);
 
     UserInterface &m_ui;

@@ -5,6 +5,8 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/plataforma.h"
+#include "shell/travaescrita.h"
 
 bool RestauraCopiaSeguranca(TdmPrincipal &dm, const QString &arquivo, const ExecutaProcessamento &processa)
 {
@@ -12,6 +14,8 @@ bool RestauraCopiaSeguranca(TdmPrincipal &dm, const QString &arquivo, const Exec
         throw OrbelError(QStringLiteral("Favor Selecionar arquivo a ser restaurado"));
     if (!arquivo.endsWith(QLatin1String(".zip"), Qt::CaseSensitive))
         throw OrbelError(QStringLiteral("Arquivo deve ter a extensão .zip"));
+    const TravaEscrita trava(QStringLiteral("A restauração"));
+    const Plataforma::ParadaPorSinal parada;
     const QString ini = ArquivoIni();
     const QString banco = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
     dm.Desconectar();

@@ -1,6 +1,8 @@
 #include "shell/diretorios.h"
 
-#include "shell/plataforma.h"
+#include "shell/inifile.h"
+#include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,32 +62,51 @@ void EsvaziaDiretorio(const QString &folder)
     }
 }
 
-namespace
+QString ResolveBanco(const QString &configuracao)
 {
-QString marcaTemp()
-{
-    return DiretorioTemp() + QStringLiteral("ORBEL-captura.pid");
+    const QString c = configuracao.trimmed();
+    if (c.isEmpty())
+        return c;
+    if (!ServidorDoBanco(c).isEmpty())
+        return c;
+    QString caminho = c;
+    caminho.replace(u'\\', u'/');
+    if (c.indexOf(u':') == 1 || caminho.startsWith(u'/') || QFileInfo(caminho).isAbsolute())
+        return c;
+    return QDir::cleanPath(DiretorioSistema() + caminho);
 }
-} // namespace
 
-void MarcaTempEmUso()
+QString ServidorDoBanco(const QString &configuracao)
 {
-    QFile f(marcaTemp());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(QByteArray::number(QCoreApplication::applicationPid()));
+    const QString c = configuracao.trimmed();
+    // one letter before the colon is a drive; anything longer names a server
+    const qsizetype dois = c.indexOf(u':');
+    return dois > 1 ? c.left(dois) : QString();
+}
+
+QString BancoConfigurado()
+{
+    return ResolveBanco(LeIni(ArquivoIni(), QStringLiteral("ORBEL"), QStringLiteral("Database")));
+}
+
+QString ConfiguracaoDoBanco(const QString &arquivo, const QString &pasta)
+{
+    const QString base = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+    const QString caminho = QDir::cleanPath(QFileInfo(arquivo).absoluteFilePath());
+    if (!caminho.startsWith(base + u'/'))
+        return arquivo;
+    return QDir::toNativeSeparators(caminho.mid(base.size() + 1));
 }
 
 void LimpaTempAbandonado()
 {
     if (!QFileInfo(DiretorioTemp()).isDir())
         return;
-    QFile f(marcaTemp());
-    if (f.open(QIODevice::ReadOnly)) {
-        bool ok = false;
-        const qint64 pid = f.readAll().trimmed().toLongLong(&ok);
-        f.close();
-        if (ok && pid != QCoreApplication::applicationPid() && Plataforma::ProcessoVivo(pid))
-            return;
+    try {
+        // a capture running now holds the folder, and its files with it
+        const TravaEscrita trava(QStringLiteral("A limpeza da pasta temp"));
+        EsvaziaDiretorio(DiretorioTemp());
+    } catch (const OrbelError &) {
+        // in use: whoever holds it empties the folder when done
     }
-    EsvaziaDiretorio(DiretorioTemp());
 }

@@ -273,6 +273,41 @@ QString textoSimples(const QVariant &valor)
     }
 }
 
+namespace
+{
+QString tamanhoCom(qint64 bytes, int casasExtras)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    static const char *const unidades[] = {"KB", "MB", "GB", "TB"};
+    double valor = double(bytes) / 1024.0;
+    int u = 0;
+    while (valor >= 1024.0 && u < 3) {
+        valor /= 1024.0;
+        ++u;
+    }
+    const int casas = (valor < 10.0 ? 1 : 0) + casasExtras;
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor, 'f', casas) + u' ' +
+           QLatin1String(unidades[u]);
+}
+} // namespace
+
+QString tamanho(qint64 bytes)
+{
+    return tamanhoCom(bytes, 0);
+}
+
+QPair<QString, QString> tamanhos(qint64 a, qint64 b)
+{
+    for (int extras = 0; extras <= 3; ++extras) {
+        QPair<QString, QString> r{tamanhoCom(a, extras), tamanhoCom(b, extras)};
+        if (a == b || r.first != r.second)
+            return r;
+    }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return {br.toString(a) + QStringLiteral(" bytes"), br.toString(b) + QStringLiteral(" bytes")};
+}
+
 QString semControles(const QString &texto, bool quebras)
 {
     const auto controle = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -24,6 +25,13 @@ QDate leData(const QString &texto);
 
 // An elapsed time in milliseconds as hh:mm:ss, shown as a time of day: hours beyond a day wrap.
 QString duracao(qint64 ms);
+
+// A size as a clerk compares it: bytes below 1 KB, then KB, MB or GB with one decimal below 10
+// ("512 bytes", "3,4 KB", "12 MB", "1,5 GB").
+QString tamanho(qint64 bytes);
+// Two sizes set side by side ("needs X, has Y"): as tamanho, but never the same text for different
+// sizes (more decimals, or bytes, until they differ).
+QPair<QString, QString> tamanhos(qint64 a, qint64 b);
 
 // Forms the server takes dates and times in, as text.
 QString dataServidor(const QDate &d); // dd.MM.yyyy

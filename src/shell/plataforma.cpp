@@ -2,103 +2,83 @@
 
 #include <QtGlobal>
 
-#include <csignal>
-#ifndef Q_OS_WIN
-#include <cerrno>
+#include <atomic>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
 namespace Plataforma
 {
 
-void EncerraNosSinaisDeTermino()
+namespace
 {
-#ifndef Q_OS_WIN
+std::atomic<bool> g_pedida{false};
+int g_vigias = 0; // ParadaPorSinal objects alive; the program has one thread
+
+#ifdef Q_OS_WIN
+BOOL WINAPI anotaConsole(DWORD evento)
+{
+    if (evento != CTRL_C_EVENT && evento != CTRL_BREAK_EVENT && evento != CTRL_CLOSE_EVENT)
+        return FALSE;
+    g_pedida = true;
+    return TRUE;
+}
+#else
+void anota(int)
+{
+    g_pedida = true;
+}
+#endif
+
+void instala(bool vigiar)
+{
+#ifdef Q_OS_WIN
+    SetConsoleCtrlHandler(anotaConsole, vigiar ? TRUE : FALSE);
+#else
     for (const int sinal : {SIGINT, SIGTERM}) {
         struct sigaction atual {
         };
         // an ignored signal stays ignored (nohup, a shell's background job)
-        if (sigaction(sinal, nullptr, &atual) == 0 && atual.sa_handler != SIG_IGN)
-            signal(sinal, SIG_DFL);
+        if (sigaction(sinal, nullptr, &atual) != 0 || atual.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction nova {
+        };
+        nova.sa_handler = vigiar ? &anota : SIG_DFL;
+        sigemptyset(&nova.sa_mask);
+        sigaction(sinal, &nova, nullptr);
     }
+#endif
+}
+} // namespace
+
+void EncerraNosSinaisDeTermino()
+{
+#ifndef Q_OS_WIN
+    instala(g_vigias > 0);
 #endif
     // Windows has no such signals to reset; console events keep their default handling.
 }
 
-namespace
-{
-// what a signal handler may touch
-volatile std::sig_atomic_t g_parada = 0;
-const int kSinais[] = {SIGINT, SIGTERM};
-
-extern "C" void pedeParada(int sinal)
-{
-    if (g_parada) {
-        // asked twice: the clerk wants it gone now; the database was not committed
-        std::signal(sinal, SIG_DFL);
-        std::raise(sinal);
-        return;
-    }
-    g_parada = 1;
-}
-
-#ifndef Q_OS_WIN
-struct sigaction g_anteriores[2];
-bool g_ignorado[2];
-#else
-void (*g_anteriores[2])(int);
-#endif
-} // namespace
-
-bool ProcessoVivo(qint64 pid)
-{
-#ifndef Q_OS_WIN
-    if (pid <= 0)
-        return false;
-    return kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#else
-    // Windows keeps a running capture's open files from being deleted anyway
-    Q_UNUSED(pid);
-    return false;
-#endif
-}
-
 ParadaPorSinal::ParadaPorSinal()
 {
-    g_parada = 0;
-    for (int i = 0; i < 2; ++i) {
-#ifndef Q_OS_WIN
-        sigaction(kSinais[i], nullptr, &g_anteriores[i]);
-        // an ignored signal stays ignored (nohup, a shell's background job)
-        g_ignorado[i] = g_anteriores[i].sa_handler == SIG_IGN;
-        if (g_ignorado[i])
-            continue;
-        struct sigaction nova {
-        };
-        nova.sa_handler = pedeParada;
-        sigemptyset(&nova.sa_mask);
-        sigaction(kSinais[i], &nova, nullptr);
-#else
-        g_anteriores[i] = std::signal(kSinais[i], pedeParada);
-#endif
+    if (g_vigias++ == 0) {
+        g_pedida = false;
+        instala(true);
     }
 }
 
 ParadaPorSinal::~ParadaPorSinal()
 {
-    for (int i = 0; i < 2; ++i) {
-#ifndef Q_OS_WIN
-        if (!g_ignorado[i])
-            sigaction(kSinais[i], &g_anteriores[i], nullptr);
-#else
-        std::signal(kSinais[i], g_anteriores[i]);
-#endif
-    }
+    if (--g_vigias == 0)
+        instala(false);
 }
 
-bool ParadaPorSinal::pedida()
+bool ParadaPedida()
 {
-    return g_parada != 0;
+    return g_pedida;
 }
 
 } // namespace Plataforma

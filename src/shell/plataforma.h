@@ -1,8 +1,6 @@
 #pragma once
 
 // What differs between the systems the program runs on, behind one small seam.
-#include <QtGlobal>
-
 namespace Plataforma
 {
 // Ends the process at once, as for any program, when it is asked to stop (SIGINT, SIGTERM). The
@@ -11,15 +9,12 @@ namespace Plataforma
 // at logout) it can spin for ever holding the database file. The client installs its handlers on
 // the first attachment, so this runs after connecting. The engine's careful writes keep the file
 // sound, and a capture cut short is redone with replacement.
+// While a ParadaPorSinal lives it leaves the stop to that object instead.
 void EncerraNosSinaisDeTermino();
 
-// Whether a process of that number runs now. Always false on Windows, where the open files of a
-// running process cannot be deleted anyway.
-bool ProcessoVivo(qint64 pid);
-
-// While it lives, a first SIGINT or SIGTERM (Ctrl+C in a console) only asks the work to stop, so
-// that it can roll back and clean up; a second one ends the process at once, as before. The
-// earlier handling comes back when it goes.
+// While one lives, SIGINT and SIGTERM (Ctrl+C, a kill) ask the work to stop instead of ending the
+// process at once: the backup and the restore end gbak and remove their work files first, then
+// say so. The program's usual answer comes back when it ends.
 class ParadaPorSinal
 {
   public:
@@ -27,8 +22,8 @@ class ParadaPorSinal
     ~ParadaPorSinal();
     ParadaPorSinal(const ParadaPorSinal &) = delete;
     ParadaPorSinal &operator=(const ParadaPorSinal &) = delete;
-
-    // Whether a signal asked the work to stop since this was made.
-    static bool pedida();
 };
+
+// True once a terminate signal arrived while a ParadaPorSinal lived.
+bool ParadaPedida();
 } // namespace Plataforma

@@ -1,5 +1,7 @@
 #include "shell/zipengine.h"
 
+#include "shell/formatacao.h"
+
 #include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
 
@@ -174,7 +176,7 @@ int ZipEngine::extrai(const QString &arquivo, const QString &pasta, qint64 maxim
     // disk, or whose entries would overwrite one another once their folders are dropped, is
     // refused whole
     qint64 total = 0;
-    QHash<QString, QString> nomes; // flattened name -> name as stored
+    QHash<QString, QString> nomes; // flattened name without case -> name as stored
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -184,33 +186,33 @@ int ZipEngine::extrai(const QString &arquivo, const QString &pasta, qint64 maxim
         if (nome.isEmpty())
             continue;
         const QString guardado = QString::fromUtf8(st.name);
-        if (nomes.contains(nome))
+        // Windows matches names without case: ORBEL.gdb and orbel.GDB would be one file there
+        const QString chave = nome.toCaseFolded();
+        if (nomes.contains(chave))
             throw ArquivoCompactadoRecusado(
                 QStringLiteral("O arquivo compactado %1 tem duas entradas que seriam gravadas como "
-                               "%2 (\"%3\" e \"%4\"); nenhuma foi extraída.")
-                    .arg(QFileInfo(arquivo).fileName(), nome, nomes.value(nome), guardado));
-        nomes.insert(nome, guardado);
+                               "o mesmo arquivo %2 (\"%3\" e \"%4\"); nenhuma foi extraída.")
+                    .arg(QFileInfo(arquivo).fileName(), nome, nomes.value(chave), guardado));
+        nomes.insert(chave, guardado);
         if (!(st.valid & ZIP_STAT_SIZE))
             continue;
         if (maximoPorEntrada > 0 && qint64(st.size) > maximoPorEntrada)
             throw ArquivoCompactadoRecusado(
-                QStringLiteral("A entrada %1 do arquivo compactado %2 se expande em %3 "
-                               "MB, mais que os %4 MB que um arquivo desse tipo pode "
-                               "ter; nada foi extraído.")
+                QStringLiteral("A entrada %1 do arquivo compactado %2 se expande em %3, mais que os "
+                               "%4 que um arquivo desse tipo pode ter; nada foi extraído.")
                     .arg(nome, QFileInfo(arquivo).fileName())
-                    .arg(qint64(st.size) / (1024 * 1024))
-                    .arg(maximoPorEntrada / (1024 * 1024)));
+                    .arg(Formatacao::tamanhos(qint64(st.size), maximoPorEntrada).first,
+                         Formatacao::tamanhos(qint64(st.size), maximoPorEntrada).second));
         total += qint64(st.size);
     }
     const QStorageInfo disco(pasta);
     if (disco.isValid() && disco.bytesAvailable() >= 0 && total > disco.bytesAvailable())
         throw ArquivoCompactadoRecusado(
-            QStringLiteral("O arquivo compactado %1 se expande em %2 MB, mais que o espaço livre "
-                           "de %3 MB na pasta %4; nada foi extraído.")
-                .arg(QFileInfo(arquivo).fileName())
-                .arg(total / (1024 * 1024))
-                .arg(disco.bytesAvailable() / (1024 * 1024))
-                .arg(QDir::toNativeSeparators(pasta)));
+            QStringLiteral("O arquivo compactado %1 se expande em %2, mais que o espaço livre "
+                           "de %3 na pasta %4; nada foi extraído.")
+                .arg(QFileInfo(arquivo).fileName(), Formatacao::tamanhos(total, disco.bytesAvailable()).first,
+                     Formatacao::tamanhos(total, disco.bytesAvailable()).second,
+                     QDir::toNativeSeparators(pasta)));
     if (aoTotalBytes)
         aoTotalBytes(total);
 
@@ -260,6 +262,10 @@ int ZipEngine::extrai(const QString &arquivo, const QString &pasta, qint64 maxim
             feitos += lidos;
             if (aoProgresso)
                 aoProgresso(feitos);
+            if (cancelado && cancelado()) {
+                zip_fclose(f);
+                throw OrbelError(QStringLiteral("Extração interrompida."));
+            }
         }
         zip_fclose(f);
         if (!ConcluiGravacao(saida))
@@ -312,10 +318,20 @@ void ZipEngine::adiciona(const QString &arquivo, const QString &caminhoArquivo)
                 a->engine->aoProgresso(qint64(fracao * double(a->tamanho)));
         },
         nullptr, &andamento);
+    // libzip drops its temporary archive when the write is cancelled
+    zip_register_cancel_callback_with_state(
+        z.get(),
+        [](zip_t *, void *estado) -> int {
+            auto *a = static_cast<Andamento *>(estado);
+            return a->engine->cancelado && a->engine->cancelado() ? 1 : 0;
+        },
+        nullptr, &andamento);
     zip_t *bruto = z.release();
     if (zip_close(bruto) != 0) {
         const QString erro = erroZip(bruto);
         zip_discard(bruto);
+        if (cancelado && cancelado())
+            throw OrbelError(QStringLiteral("Compactação interrompida."));
         mensagem(1, erro);
         throw OrbelError(
             QStringLiteral("Não foi possível gravar o arquivo compactado %1: %2").arg(arquivo, erro));

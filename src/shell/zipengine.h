@@ -26,6 +26,9 @@ class ZipEngine
     std::function<void(qint64 bytes)> aoTotalBytes;
     std::function<void()> aoFimLote;
     std::function<void(int codigo, const QString &texto)> aoMensagem;
+    // Asked between blocks: true stops the work, raising OrbelError; no archive or extracted file
+    // is left half written.
+    std::function<bool()> cancelado;
 
     // Number of entries; 0 for a file that is not a readable archive (or has none).
     int conta(const QString &arquivo);

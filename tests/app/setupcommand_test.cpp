@@ -1,4 +1,5 @@
 #include "app/setupcommand.h"
+#include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "support/banco.h"
 
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,7 +25,8 @@ TEST(SetupCommand, LaysOutAHomeWithItsDatabaseAndRefusesToReplaceIt)
     for (const char *p : {"temp", "Backup"})
         EXPECT_TRUE(QDir(home + "/" + p).exists()) << p;
     const QString banco = QDir(home).absoluteFilePath("bd/ORBEL.GDB");
-    EXPECT_EQ(LeIni(home + "/ORBEL.ini", "ORBEL", "Database"), banco);
+    // relative: the folder can be moved or renamed
+    EXPECT_EQ(LeIni(home + "/ORBEL.ini", "ORBEL", "Database"), QDir::toNativeSeparators("bd/ORBEL.GDB"));
     {
         BancoDeTeste b(banco);
         EXPECT_EQ(b.valor("SELECT VALOR FROM PARAMETROS WHERE CAMPO = 'ANOEXERCICIO'").toString(),
@@ -73,4 +76,31 @@ TEST(SetupCommand, AHomeWithAccentsWorksAndAFailedSetupTakesAwayWhatItMade)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(QDir(outra).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"bd"});
     EXPECT_FALSE(QFile::exists(outra + "/ORBEL.ini"));
+}
+
+TEST(SetupCommand, AMovedHomeKeepsItsDatabaseAndAPathOutsideWindows1252IsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(ExecutaOrbel({"setup", "--home", dir.filePath("antes"), "--base-year", "2022"}).status, 0);
+    ASSERT_TRUE(QDir().rename(dir.filePath("antes"), dir.filePath("depois")));
+    // run from another folder: the relative setting is read against the home, not the current folder
+    const SaidaOrbel r = ExecutaOrbel({"--home", dir.filePath("depois"), "parameters"});
+    EXPECT_EQ(r.status, 0) << r.erros.toStdString();
+    EXPECT_TRUE(r.saida.contains("Ano base : 2022"));
+
+    DefineDiretorioSistema(dir.filePath("depois"));
+    const QString banco = dir.filePath("depois/bd/ORBEL.GDB");
+    EXPECT_EQ(ResolveBanco(" bd\\ORBEL.GDB "), banco);
+    EXPECT_EQ(ResolveBanco(banco), banco);
+    EXPECT_EQ(ResolveBanco("C:\\ORBEL\\bd\\ORBEL.GDB"), QString("C:\\ORBEL\\bd\\ORBEL.GDB"));
+    EXPECT_EQ(ResolveBanco("servidor/3051:bd/ORBEL.GDB"), QString("servidor/3051:bd/ORBEL.GDB"));
+    EXPECT_EQ(ConfiguracaoDoBanco(banco, dir.filePath("depois")), QString("bd/ORBEL.GDB"));
+    EXPECT_EQ(ConfiguracaoDoBanco("/outro/ORBEL.GDB", dir.filePath("depois")), QString("/outro/ORBEL.GDB"));
+    DefineDiretorioSistema(QString());
+
+    const QString japones = dir.filePath(QString::fromUtf8("casa 日本"));
+    const SaidaOrbel recusado = ExecutaOrbel({"setup", "--home", japones});
+    EXPECT_EQ(recusado.status, 1);
+    EXPECT_TRUE(recusado.erros.contains("fora do Windows-1252")) << recusado.erros.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(japones));
 }

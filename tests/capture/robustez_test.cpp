@@ -599,9 +599,9 @@ TEST(CaptureRobustness, ArchivesThatWouldFillTheDiskOrOverwriteThemselvesAreRefu
     const QString dois = c.home.arquivo("AT00124.zip");
     zipComEntradas(dois, {{"a/PT00124.txt", linha}, {"b/PT00124.txt", "lixo\r\n"}});
     EXPECT_FALSE(c.captura(CapturaArquivos::Ativos, dois));
-    EXPECT_TRUE(
-        c.ui.textos().last().startsWith("Falha ao descompactar os arquivos\r\nO arquivo compactado "
-                                        "AT00124.zip tem duas entradas que seriam gravadas como PT00124.txt"))
+    EXPECT_TRUE(c.ui.textos().last().startsWith(
+        "Falha ao descompactar os arquivos\r\nO arquivo compactado "
+        "AT00124.zip tem duas entradas que seriam gravadas como o mesmo arquivo PT00124.txt"))
         << c.ui.textos().last().toStdString();
     EXPECT_TRUE(QDir(DiretorioTemp()).entryList(QDir::Files).isEmpty());
 
@@ -622,7 +622,7 @@ TEST(CaptureRobustness, ArchivesThatWouldFillTheDiskOrOverwriteThemselvesAreRefu
     EXPECT_FALSE(c.captura(CapturaArquivos::Ativos, bomba));
     EXPECT_TRUE(
         c.ui.textos().last().contains("A entrada PT00224.txt do arquivo compactado AT00224.zip se expande "
-                                      "em 2047 MB"))
+                                      "em 2,0 GB"))
         << c.ui.textos().last().toStdString();
     EXPECT_EQ(BancoDeTeste(c.home.banco()).conta("ATIVOS"), 0);
 

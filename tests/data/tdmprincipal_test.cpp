@@ -123,7 +123,7 @@ TEST(DataModuleStart, MissingDatabaseKeyGetsTheDefaultPathWritten)
     ScriptedUi ui;
     QString titulo;
     EXPECT_EQ(iniciaFalhando(ui, &titulo), QString());
-    EXPECT_EQ(LeIni(home.ini(), "ORBEL", "Database"), home.path() + "/bd/ORBEL.GDB");
+    EXPECT_EQ(LeIni(home.ini(), "ORBEL", "Database"), QDir::toNativeSeparators("bd/ORBEL.GDB"));
 }
 
 TEST(DataModuleStart, MissingBaseYearFailsWhileOpeningTheTables)

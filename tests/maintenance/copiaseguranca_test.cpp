@@ -155,6 +155,27 @@ TEST(Backup, RefusalsComeBeforeTheGbakCycle)
         EXPECT_TRUE(e.message().startsWith("Não é possível gravar na pasta destino"))
             << e.message().toStdString();
     }
+    // names restore would refuse, or that leave the folder
+    struct Nome {
+        const char *nome, *motivo;
+    };
+    for (const Nome &n :
+         {Nome{"x.txt", "deve terminar em .zip"}, Nome{"B.ZIP", "deve terminar em .zip"},
+          Nome{"CON", "deve terminar em .zip"}, Nome{"con.zip", "con é um nome reservado"},
+          Nome{"LPT1.backup.zip", "LPT1 é um nome reservado"}, Nome{"../../fora.zip", "não pode ter pastas"},
+          Nome{"a\\b.zip", "não pode ter pastas"}, Nome{"a?.zip", "caracteres que o Windows não aceita"},
+          Nome{".zip", "terminar em .zip"}}) {
+        try {
+            a.backup(n.nome);
+            ADD_FAILURE() << n.nome;
+        } catch (const OrbelError &e) {
+            EXPECT_TRUE(e.message().startsWith(QString("Nome de arquivo de backup inválido: \"") + n.nome))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(n.motivo))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(ConfereNomeBackup(" BKPORBEL2023_010120240000.zip "), QString("BKPORBEL2023_010120240000.zip"));
+    EXPECT_EQ(ConfereNomeBackup("console.zip"), QString("console.zip"));
     EXPECT_FALSE(QFile::exists(a.home.arquivo("gbak.ran")));
     EXPECT_FALSE(QFile::exists(a.home.arquivo("LogORBEL.txt")));
 

@@ -80,6 +80,24 @@ TEST(Restore, BadArchivesLeaveTheDatabaseInPlaceAndTheProgramConnected)
     f.write(estragado);
     f.close();
     arquivoCom(dir + "sembanco.zip", {{"LEIAME.txt", "nada"}});
+    // a database whose pages were overwritten here and there: it still opens
+    QByteArray danificado = banco;
+    for (const double onde : {0.3, 0.6, 0.9}) {
+        const qsizetype inicio = qsizetype(danificado.size() * onde) / 4096 * 4096 + 100;
+        for (qsizetype i = inicio; i < inicio + 3000; ++i)
+            danificado[i] = char(0xa5);
+    }
+    arquivoCom(dir + "danificado.zip", {{"ORBEL.GDB", danificado}});
+    // an ORBEL database that lost a table and a column
+    const QString incompleto = a.home.arquivo("temp/incompleto.gdb");
+    QFile::copy(a.home.banco(), incompleto);
+    BancoDeTeste(incompleto).executa("DROP TABLE DEC_SIMEI");
+    BancoDeTeste(incompleto).executa("ALTER TABLE MUNIC_TOTAIS DROP OUTENT");
+    arquivoCom(dir + "incompleto.zip", {{"ORBEL.gdb", le(incompleto)}});
+    QFile::remove(incompleto);
+    // two entries Windows would write as one file
+    arquivoCom(dir + "caixa.zip", {{"ORBEL.gdb", banco}, {"bd/orbel.GDB", QByteArray(64 * 1024, 'x')}});
+    const QString antes = DespejaBanco(a.home.banco());
     arquivoCom(dir + "lixo.zip", {{"ORBEL.gdb", QByteArray(64 * 1024, 'x')}});
     QFile vazio(dir + "vazio.zip"); // the end record alone: an archive without entries
     vazio.open(QIODevice::WriteOnly);
@@ -98,6 +116,10 @@ TEST(Restore, BadArchivesLeaveTheDatabaseInPlaceAndTheProgramConnected)
         {"corrompido.zip", "Erro ao executar a restauração do arquivo"},
         {"sembanco.zip", "O arquivo compactado não contém o banco de dados ORBEL.gdb."},
         {"lixo.zip", "não serve como banco de dados do ORBEL"},
+        {"danificado.zip", "a validação completa do Firebird (gfix) encontrou erros"},
+        {"incompleto.zip", "Tabelas ausentes: DEC_SIMEI.\r\nColunas ausentes: MUNIC_TOTAIS.OUTENT."},
+        {"caixa.zip", "duas entradas que seriam gravadas como o mesmo arquivo orbel.GDB (\"ORBEL.gdb\" e "
+                      "\"bd/orbel.GDB\")"},
         {"vazio.zip", "Erro - nenhum arquivo do tipo Compactado(.ZIP) encontrado!"},
         {"texto.zip", "Erro - nenhum arquivo do tipo Compactado(.ZIP) encontrado!"},
         {"naoexiste.zip", "Erro - nenhum arquivo do tipo Compactado(.ZIP) encontrado!"},
@@ -110,6 +132,7 @@ TEST(Restore, BadArchivesLeaveTheDatabaseInPlaceAndTheProgramConnected)
             << a.ultimaMensagem().toStdString();
         EXPECT_TRUE(a.dm->conectado());
         EXPECT_EQ(a.ativos(), 1);
+        EXPECT_EQ(DespejaBanco(a.home.banco()), antes);
         EXPECT_EQ(LeIni(a.home.ini(), "ORBEL", "Restore"), dir + c.arquivo);
         EXPECT_EQ(QDir(a.home.arquivo("bd")).entryList(QDir::Files), QStringList{"ORBEL.GDB"});
         EXPECT_TRUE(
@@ -169,6 +192,14 @@ TEST(BackupWindows, ProgressWindowClosesAfterSuccessAndStaysAfterAFailedRestore)
     Ambiente a;
     const QString zip = a.home.arquivo("Backup/b.zip");
     ProcessaBackup copia(a.ui, ProcessaBackup::Modo::Backup, zip, a.home.banco());
+    QStringList etapas;
+    copia.aoMudar = [&](const ProcessaBackup::Tela &t) {
+        if (etapas.isEmpty() || etapas.last() != t.etapa)
+            etapas << t.etapa;
+    };
+    EXPECT_TRUE(ProcessaSemJanela(copia));
+    // the second the window stays says what was done, never an empty window
+    EXPECT_EQ(etapas, (QStringList{"Compactando a base de dados…", "Cópia de segurança concluída."}));
     EXPECT_TRUE(TfProcessaBackup::Executa(copia, nullptr));
     EXPECT_TRUE(QFile::exists(zip));
 
@@ -184,6 +215,7 @@ TEST(BackupWindows, ProgressWindowClosesAfterSuccessAndStaysAfterAFailedRestore)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(w.windowTitle(), QString("Efetuando restauração..."));
     EXPECT_EQ(w.lblContador->text(), QString("Backup 1 de 1"));
+    EXPECT_EQ(w.lblEtapa->text(), QString("Restauração não concluída: o banco de dados atual foi mantido."));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.sucesso());
     w.btnFechar->click();

@@ -121,3 +121,20 @@ TEST(Formatting, GeneralAndRawNumbersDifferOnExponentsOnly)
     EXPECT_EQ(numeroGeral(-0.0), QString("0"));
     EXPECT_EQ(numeroGeral(1234.5), numeroDecimal(1234.5));
 }
+
+TEST(Formatting, SizesThatTellTheDifference)
+{
+    using Formatacao::tamanho;
+    EXPECT_EQ(tamanho(0), QString("0 bytes"));
+    EXPECT_EQ(tamanho(1023), QString("1023 bytes"));
+    EXPECT_EQ(tamanho(3500), QString("3,4 KB"));
+    EXPECT_EQ(tamanho(12 * 1024 * 1024 + 1), QString("12 MB"));
+    EXPECT_EQ(tamanho(qint64(1536) * 1024 * 1024), QString("1,5 GB"));
+    // side by side, two different sizes never read the same
+    const auto [a, b] = Formatacao::tamanhos(3 * 1024 * 1024 + 205 * 1024, 3 * 1024 * 1024 + 250 * 1024);
+    EXPECT_EQ(a, QString("3,20 MB"));
+    EXPECT_EQ(b, QString("3,24 MB"));
+    EXPECT_EQ(Formatacao::tamanhos(5000, 0), (QPair<QString, QString>{"4,9 KB", "0 bytes"}));
+    EXPECT_EQ(Formatacao::tamanhos(1024 * 1024 * 1024 + 1, 1024 * 1024 * 1024),
+              (QPair<QString, QString>{"1.073.741.825 bytes", "1.073.741.824 bytes"}));
+}

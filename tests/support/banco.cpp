@@ -2,6 +2,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -48,4 +50,37 @@ QVariant BancoDeTeste::valor(const QString &sql, const QVariantList &valores)
 int BancoDeTeste::conta(const QString &tabela, const QString &onde)
 {
     return valor("SELECT COUNT(*) FROM " + tabela + (onde.isEmpty() ? QString() : " WHERE " + onde)).toInt();
+}
+
+QString DespejaBanco(const QString &caminho)
+{
+    BancoDeTeste b(caminho);
+    const QSqlDatabase db = QSqlDatabase::database(b.nomeConexao(), false);
+    QStringList tabelas;
+    {
+        QSqlQuery q(db);
+        q.exec("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+               "AND RDB$VIEW_BLR IS NULL ORDER BY 1");
+        while (q.next())
+            tabelas << q.value(0).toString();
+    }
+    QString texto;
+    for (const QString &t : tabelas) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec("SELECT * FROM " + t)) {
+            ADD_FAILURE() << t.toStdString() << ": " << q.lastError().text().toStdString();
+            continue;
+        }
+        QStringList linhas;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            linhas << campos.join(u'|');
+        }
+        linhas.sort();
+        texto += "== " + t + " (" + QString::number(linhas.size()) + ")\n" + linhas.join(u'\n') + u'\n';
+    }
+    return texto;
 }

@@ -18,3 +18,7 @@ class BancoDeTeste
   private:
     QString m_nome;
 };
+
+// Every row of every table of a database, one table after another, rows in sorted order: two
+// dumps are equal exactly when the data is. The file is attached only while it is read.
+QString DespejaBanco(const QString &caminho);

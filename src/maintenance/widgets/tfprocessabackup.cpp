@@ -32,6 +32,11 @@ TfProcessaBackup::TfProcessaBackup(ProcessaBackup &processo, QWidget *parent)
     setWindowTitle(processo.tela().caption);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
     auto *raiz = new QVBoxLayout(this);
+    lblEtapa = NovoRotulo(this, "lblEtapa", processo.tela().etapa);
+    QFont negrito = lblEtapa->font();
+    negrito.setBold(true);
+    lblEtapa->setFont(negrito);
+    raiz->addWidget(lblEtapa);
     auto *g = new QGridLayout;
     g->addWidget(NovoRotulo(this, "Label1", QStringLiteral("Arquivo atual:")), 0, 0);
     lblArquivoAtual = NovoRotulo(this, "lblArquivoAtual", QString());
@@ -84,6 +89,7 @@ TfProcessaBackup::TfProcessaBackup(ProcessaBackup &processo, QWidget *parent)
 void TfProcessaBackup::mostra(const ProcessaBackup::Tela &t)
 {
     setWindowTitle(t.caption);
+    lblEtapa->setText(t.etapa);
     lblArquivoAtual->setText(t.arquivoAtual);
     pbArquivo->setMaximum(t.maximoArquivo);
     pbArquivo->setValue(qBound(1, t.barraArquivo, t.maximoArquivo));

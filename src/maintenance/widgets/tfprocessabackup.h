@@ -24,6 +24,7 @@ class TfProcessaBackup : public QDialog
     bool sucesso() const { return m_sucesso; }
     int atrasoFechamento = 1000; // ms after success before the window closes itself
 
+    QLabel *lblEtapa = nullptr; // what is being done: compressing, checking, replacing...
     QLabel *lblArquivoAtual = nullptr;
     QProgressBar *pbArquivo = nullptr;
     QProgressBar *pbTotal = nullptr;
