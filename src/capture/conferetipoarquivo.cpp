@@ -1,9 +1,11 @@
 #include "capture/conferetipoarquivo.h"
 
 #include "capture/camposfixos.h"
+#include "capture/contextocaptura.h"
 #include "capture/linhaativo.h"
 #include "data/executasql.h"
 #include "data/tdmprincipal.h"
+#include "shell/formatacao.h"
 #include "shell/leitorlinhas.h"
 #include "shell/orbelerror.h"
 
@@ -25,6 +27,31 @@ bool tipoRetornoExiste(QStringView tipo)
 }
 
 } // namespace
+
+QString RecusaNaLinha(bool retorno, qint64 linha, const QString &motivo)
+{
+    return QStringLiteral("O arquivo %1 foi recusado na linha %2: %3.\r\n")
+               .arg(retorno ? QStringLiteral("de retorno") : QStringLiteral("de contribuintes ativos"))
+               .arg(linha)
+               .arg(Formatacao::semControles(motivo, true)) +
+           BancoNaoAlterado();
+}
+
+bool ProximaLinhaCaptura(LeitorLinhas &leitor, QString &linha, bool retorno)
+{
+    try {
+        return leitor.proxima(linha);
+    } catch (const LinhaLongaDemais &e) {
+        throw OrbelError(
+            RecusaNaLinha(retorno, e.linha(),
+                          QStringLiteral("ela tem mais de %1 caracteres, e %2 tem %3")
+                              .arg(kMaiorLinhaLida)
+                              .arg(retorno ? QStringLiteral("o registro mais longo de um arquivo "
+                                                            "de retorno")
+                                           : QStringLiteral("a de um contribuinte ativo"))
+                              .arg(retorno ? kMaiorRegistroRetorno : kMaiorRegistroAtivo)));
+    }
+}
 
 QSet<QString> MunicipiosCadastrados(TdmPrincipal &dm)
 {
@@ -55,7 +82,7 @@ void ConfereTipoArquivo(TdmPrincipal &dm, const QString &arquivoTexto, const QSt
     LeitorLinhas leitor(arquivoTexto, kMaiorLinhaLida);
     QString bruta;
     int conferidas = 0;
-    while (conferidas < kLinhasConferidas && leitor.proxima(bruta)) {
+    while (conferidas < kLinhasConferidas && ProximaLinhaCaptura(leitor, bruta, retorno)) {
         const QStringView l = CamposFixos::aparaLinha(bruta);
         if (l.isEmpty())
             continue;

@@ -24,6 +24,14 @@ constexpr qsizetype kMaiorLinhaLida = 4096;
 void ConfereTipoArquivo(TdmPrincipal &dm, const QString &arquivoTexto, const QString &nomeArquivo,
                         bool retorno);
 
+class LeitorLinhas;
+
+// The next line of a capture file read with kMaiorLinhaLida; a longer line refuses the file with
+// its number ("O arquivo de retorno foi recusado na linha N: ...").
+bool ProximaLinhaCaptura(LeitorLinhas &leitor, QString &linha, bool retorno);
+// The refusal of a capture file at a line, for `motivo` (a clause in Portuguese).
+QString RecusaNaLinha(bool retorno, qint64 linha, const QString &motivo);
+
 // The municipality codes registered in MUNICIPIOS, trimmed.
 QSet<QString> MunicipiosCadastrados(TdmPrincipal &dm);
 

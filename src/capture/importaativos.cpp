@@ -46,23 +46,7 @@ bool pergunta(UserInterface &ui, const QString &texto)
 
 QString recusa(qint64 linha, const QString &motivo)
 {
-    return QStringLiteral("O arquivo de contribuintes ativos foi recusado na linha %1: %2.\r\n")
-               .arg(linha)
-               .arg(Formatacao::semControles(motivo, true)) +
-           BancoNaoAlterado();
-}
-
-bool proximaLinha(LeitorLinhas &leitor, QString &bruta)
-{
-    try {
-        return leitor.proxima(bruta);
-    } catch (const LinhaLongaDemais &e) {
-        throw OrbelError(
-            recusa(e.linha(), QStringLiteral("ela tem mais de %1 caracteres, e a de um contribuinte "
-                                             "ativo tem %2")
-                                  .arg(kMaiorLinhaLida)
-                                  .arg(kMaiorRegistroAtivo)));
-    }
+    return RecusaNaLinha(false, linha, motivo);
 }
 
 // Every line, not only the first ones: as long as the layout (a cut line would store empty
@@ -124,7 +108,7 @@ Verificacao VerificaAtivos(ContextoCaptura &ctx)
         const Aguarde aguarde(ctx.dm, QStringLiteral("Lendo arquivo de ativos..."));
         LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString linha;
-        while (municipios.size() < 2 && leitor.proxima(linha)) {
+        while (municipios.size() < 2 && ProximaLinhaCaptura(leitor, linha, false)) {
             const QStringView l = CamposFixos::aparaLinha(linha);
             if (l.isEmpty())
                 continue;
@@ -200,7 +184,7 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
         LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
         qint64 kbLidos = 0;
-        while (!ctx.paradaPedida() && proximaLinha(leitor, bruta)) {
+        while (!ctx.paradaPedida() && ProximaLinhaCaptura(leitor, bruta, false)) {
             ctx.linhaAtual = leitor.numeroLinha();
             ctx.ui.processaEventos();
             const QStringView linha = CamposFixos::aparaLinha(bruta);

@@ -60,7 +60,7 @@ class Importacao
         LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
         qint64 kbLidos = 0;
-        while (!m_ctx.paradaPedida() && proximaLinha(leitor, bruta)) {
+        while (!m_ctx.paradaPedida() && ProximaLinhaCaptura(leitor, bruta, true)) {
             m_ctx.linhaAtual = leitor.numeroLinha();
             const QStringView linha = CamposFixos::aparaLinha(bruta);
             if (!linha.isEmpty()) {
@@ -100,26 +100,7 @@ class Importacao
     }
 
   private:
-    bool proximaLinha(LeitorLinhas &leitor, QString &bruta)
-    {
-        try {
-            return leitor.proxima(bruta);
-        } catch (const LinhaLongaDemais &e) {
-            throw OrbelError(
-                recusa(e.linha(), QStringLiteral("ela tem mais de %1 caracteres, e o registro mais "
-                                                 "longo de um arquivo de retorno tem %2")
-                                      .arg(kMaiorLinhaLida)
-                                      .arg(kMaiorRegistroRetorno)));
-        }
-    }
-
-    static QString recusa(qint64 linha, const QString &motivo)
-    {
-        return QStringLiteral("O arquivo de retorno foi recusado na linha %1: %2.\r\n")
-                   .arg(linha)
-                   .arg(Formatacao::semControles(motivo, true)) +
-               BancoNaoAlterado();
-    }
+    static QString recusa(qint64 linha, const QString &motivo) { return RecusaNaLinha(true, linha, motivo); }
 
     // A record of a declaration: it belongs to the one the last record 0A opened.
     static bool deDeclaracao(QStringView tipo, bool ieZeros)

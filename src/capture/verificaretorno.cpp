@@ -81,7 +81,7 @@ Verificacao VerificaRetorno(ContextoCaptura &ctx, QString *tipoIndice)
         const Aguarde aguarde(ctx.dm, QStringLiteral("Lendo arquivo de retorno..."));
         LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
-        while (municipios.size() < 2 && leitor.proxima(bruta)) {
+        while (municipios.size() < 2 && ProximaLinhaCaptura(leitor, bruta, true)) {
             const QStringView l = CamposFixos::aparaLinha(bruta);
             if (l.isEmpty())
                 continue;
