@@ -7,11 +7,9 @@
 #include "support/capturateste.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace
 {
@@ -215,20 +213,9 @@ TEST(RefusedCapture, ACaptureWhoseLastFileNameCannotBeWrittenIsUndone)
 {
     Capturado c;
     const QString banco = DespejaBanco(c.home.banco());
-    // the superuser ignores permission bits: the file is made immutable instead
-    const bool raiz = geteuid() == 0;
-    auto protege = [&](bool sim) {
-        if (raiz)
-            return QProcess::execute("chattr", {sim ? "+i" : "-i", c.home.ini()}) == 0;
-        return QFile::setPermissions(c.home.ini(), sim ? QFileDevice::ReadOwner
-                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    };
-    if (!protege(true))
+    SomenteLeitura protegido(c.home.ini());
+    if (!protegido.feito())
         GTEST_SKIP() << "this file system cannot make ORBEL.ini read-only";
-    struct Libera {
-        std::function<bool(bool)> f;
-        ~Libera() { f(false); }
-    } libera{protege};
     QStringList outro = retornoInteiro();
     outro.removeAt(1); // one declaration less: the replacement would show
     GravaZipCaptura(c.home.arquivo("RT00224.zip"), outro);

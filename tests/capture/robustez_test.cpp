@@ -288,20 +288,9 @@ TEST(CaptureRobustness, ADatabaseFileThatCannotBeWrittenIsReportedAndCapturingWo
     auto home = TempHome::seeded();
     const QString zip = home.arquivo("AT00124.zip");
     GravaZipCaptura(zip, {LinhaAtivoTeste("1", "001", "C1").texto()});
-    // the superuser ignores permission bits: the file is made immutable instead
-    const bool raiz = geteuid() == 0;
-    auto protege = [&](bool sim) {
-        if (raiz)
-            return QProcess::execute("chattr", {sim ? "+i" : "-i", home.banco()}) == 0;
-        return QFile::setPermissions(home.banco(), sim ? QFileDevice::ReadOwner
-                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    };
-    if (!protege(true))
+    SomenteLeitura protegido(home.banco());
+    if (!protegido.feito())
         GTEST_SKIP() << "this file system cannot make the database file read-only";
-    struct Libera {
-        std::function<bool(bool)> f;
-        ~Libera() { f(false); }
-    } libera{protege};
 
     QProcess p;
     p.start(ORBEL_EXECUTABLE, {"--home", home.path(), "capture", "--yes", zip});
@@ -311,7 +300,7 @@ TEST(CaptureRobustness, ADatabaseFileThatCannotBeWrittenIsReportedAndCapturingWo
     EXPECT_TRUE(saida.contains(QStringLiteral("Erro ao conectar com o banco"))) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("não pode ser gravado"))) << saida.toStdString();
 
-    protege(false);
+    protegido.libera();
     p.start(ORBEL_EXECUTABLE, {"--home", home.path(), "capture", "--yes", zip});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

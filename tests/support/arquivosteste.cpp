@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 LinhaFixa CabecaRetorno(const char *tipo, const char *ie, const char *municipio)
 {
@@ -56,4 +58,24 @@ void GravaZipCaptura(const QString &zip, const QStringList &linhas)
     f.close();
     QFile::remove(zip);
     ZipEngine().adiciona(zip, txt);
+}
+
+SomenteLeitura::SomenteLeitura(const QString &arquivo) : m_arquivo(arquivo)
+{
+    m_feito = protege(true);
+}
+
+void SomenteLeitura::libera()
+{
+    if (m_feito)
+        protege(false);
+    m_feito = false;
+}
+
+bool SomenteLeitura::protege(bool sim)
+{
+    if (geteuid() == 0)
+        return QProcess::execute("chattr", {sim ? "+i" : "-i", m_arquivo}) == 0;
+    return QFile::setPermissions(m_arquivo, sim ? QFileDevice::ReadOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
