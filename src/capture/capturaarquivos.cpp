@@ -13,6 +13,7 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/plataforma.h"
 #include "shell/travaescrita.h"
 #include "shell/tspprogress.h"
 #include "shell/userinterface.h"
@@ -123,6 +124,8 @@ bool CapturaArquivos::Captura(int tipo, const QString &arquivo)
                 EsvaziaDiretorio(DiretorioTemp());
         }
     } esvazia;
+    // a first Ctrl+C or SIGTERM stops the capture before its next line, which rolls it back
+    const Plataforma::ParadaPorSinal sinais;
     try {
         return executa(tipo, arquivo);
     } catch (const ErroDisco &e) {
@@ -228,6 +231,10 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
     }
     estado(false);
     m_ui.processaEventos();
+    if (!completa && Plataforma::ParadaPedida()) {
+        fase(Fim);
+        return false;
+    }
 
     {
         const Aguarde aguarde(m_dm, QStringLiteral("Atualizações finais... aguarde."));
@@ -242,6 +249,9 @@ bool CapturaArquivos::executa(int tipo, const QString &arquivo)
         return false;
     m_ui.informa(QStringLiteral("Captura de arquivos"),
                  QStringLiteral("Captura de arquivo finalizada com sucesso"));
+    // doubts about the file that did not refuse it, also in the log
+    if (!ctx.avisos.isEmpty())
+        m_ui.avisa(QStringLiteral("Captura de arquivos"), ctx.avisos.join(QStringLiteral("\r\n")));
     return true;
 }
 
@@ -266,8 +276,11 @@ bool CapturaArquivos::importa(ContextoCaptura &ctx, int tipo)
     // the active-taxpayer run records its file itself: the name to put back is read before it
     const QString ultimoAnterior = UltimoArquivo(tipo);
     const bool completa = encerraTransacao(ctx, tipo, desfecho(progresso, resultado), ultimoAnterior);
-    fase(Resumo);
-    GeraResumo(m_dm);
+    // asked to end, a capture undone ends now: the summary would only say again what it said
+    if (completa || !Plataforma::ParadaPedida()) {
+        fase(Resumo);
+        GeraResumo(m_dm);
+    }
     return completa;
 }
 
@@ -275,11 +288,19 @@ bool CapturaArquivos::encerraTransacao(ContextoCaptura &ctx, int tipo, Resultado
                                        const QString &ultimoAnterior)
 {
     TransacaoEmLote &tx = ctx.tx();
+    const bool porSinal = Plataforma::ParadaPedida();
+    if (porSinal && resultado == ResultadoCarga::Completa)
+        resultado = ResultadoCarga::Interrompida; // stopped after the last line, still before the commit
     const bool leuTudo = resultado == ResultadoCarga::Completa && ctx.registrosLidos > 0;
     if (!leuTudo) {
         tx.desfaz();
         // a failed line or run was already told by the import or the runner, with its line
-        if (resultado == ResultadoCarga::Interrompida)
+        if (resultado == ResultadoCarga::Interrompida && porSinal)
+            m_ui.avisa(QStringLiteral("Captura de arquivos"),
+                       QStringLiteral("Captura interrompida: o ORBEL recebeu um pedido para encerrar. ") +
+                           DescreveLinha(ctx.linhaAtual, QString(), QString()) + u' ' + BancoNaoAlterado() +
+                           QStringLiteral(" Capture o arquivo novamente."));
+        else if (resultado == ResultadoCarga::Interrompida)
             m_ui.informa(QStringLiteral("Captura de arquivos"),
                          QStringLiteral("Captura interrompida. ") +
                              DescreveLinha(ctx.linhaAtual, QString(), QString()) + u' ' + BancoNaoAlterado());

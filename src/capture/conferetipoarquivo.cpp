@@ -1,9 +1,11 @@
 #include "capture/conferetipoarquivo.h"
 
 #include "capture/camposfixos.h"
+#include "capture/contextocaptura.h"
 #include "capture/linhaativo.h"
 #include "data/executasql.h"
 #include "data/tdmprincipal.h"
+#include "shell/formatacao.h"
 #include "shell/leitorlinhas.h"
 #include "shell/orbelerror.h"
 
@@ -14,9 +16,6 @@ namespace
 
 // Enough lines to tell the kinds apart without reading a state's file twice.
 constexpr int kLinhasConferidas = 5;
-// An active-taxpayer line runs to position 716, but trimming may take the blanks of its last
-// fields; the municipality code at 517-519 must be there.
-constexpr int kMinimoLinhaAtivo = 519;
 
 bool tipoRetornoExiste(QStringView tipo)
 {
@@ -27,7 +26,34 @@ bool tipoRetornoExiste(QStringView tipo)
     return ok && tipo.size() == 2 && ((n >= 1 && n <= 25) || n == 35 || n == 40 || n == 99);
 }
 
-QSet<QString> municipios(TdmPrincipal &dm)
+} // namespace
+
+QString RecusaNaLinha(bool retorno, qint64 linha, const QString &motivo)
+{
+    return QStringLiteral("O arquivo %1 foi recusado na linha %2: %3.\r\n")
+               .arg(retorno ? QStringLiteral("de retorno") : QStringLiteral("de contribuintes ativos"))
+               .arg(linha)
+               .arg(Formatacao::semControles(motivo, true)) +
+           BancoNaoAlterado();
+}
+
+bool ProximaLinhaCaptura(LeitorLinhas &leitor, QString &linha, bool retorno)
+{
+    try {
+        return leitor.proxima(linha);
+    } catch (const LinhaLongaDemais &e) {
+        throw OrbelError(
+            RecusaNaLinha(retorno, e.linha(),
+                          QStringLiteral("ela tem mais de %1 caracteres, e %2 tem %3")
+                              .arg(kMaiorLinhaLida)
+                              .arg(retorno ? QStringLiteral("o registro mais longo de um arquivo "
+                                                            "de retorno")
+                                           : QStringLiteral("a de um contribuinte ativo"))
+                              .arg(retorno ? kMaiorRegistroRetorno : kMaiorRegistroAtivo)));
+    }
+}
+
+QSet<QString> MunicipiosCadastrados(TdmPrincipal &dm)
 {
     QSet<QString> m;
     QSqlQuery q = ExecutaSql(dm.MainConnection(), QStringLiteral("SELECT MUNIC_CODIGO FROM MUNICIPIOS"));
@@ -35,8 +61,6 @@ QSet<QString> municipios(TdmPrincipal &dm)
         m.insert(q.value(0).toString().trimmed());
     return m;
 }
-
-} // namespace
 
 bool PareceLinhaAtivo(QStringView l, const QSet<QString> &municipios)
 {
@@ -51,14 +75,14 @@ bool PareceLinhaRetorno(QStringView l, const QSet<QString> &municipios)
 void ConfereTipoArquivo(TdmPrincipal &dm, const QString &arquivoTexto, const QString &nomeArquivo,
                         bool retorno)
 {
-    const QSet<QString> cadastrados = municipios(dm);
+    const QSet<QString> cadastrados = MunicipiosCadastrados(dm);
     const QString tipo =
         retorno ? QStringLiteral("de retorno de declarações") : QStringLiteral("de contribuintes ativos");
     const QString inicio = QStringLiteral("O arquivo %1 não parece ser %2: ").arg(nomeArquivo, tipo);
-    LeitorLinhas leitor(arquivoTexto);
+    LeitorLinhas leitor(arquivoTexto, kMaiorLinhaLida);
     QString bruta;
     int conferidas = 0;
-    while (conferidas < kLinhasConferidas && leitor.proxima(bruta)) {
+    while (conferidas < kLinhasConferidas && ProximaLinhaCaptura(leitor, bruta, retorno)) {
         const QStringView l = CamposFixos::aparaLinha(bruta);
         if (l.isEmpty())
             continue;

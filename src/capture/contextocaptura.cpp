@@ -2,6 +2,7 @@
 
 #include "shell/diretorios.h"
 #include "shell/orbelerror.h"
+#include "shell/plataforma.h"
 
 #include <QFileInfo>
 
@@ -13,6 +14,11 @@ QString ArquivoTextoCaptura(const QString &arquivoZip)
     if (ponto >= 0)
         nome.truncate(ponto);
     return DiretorioTemp() + QStringLiteral("P") + nome.mid(1) + QStringLiteral(".txt");
+}
+
+bool ContextoCaptura::paradaPedida() const
+{
+    return pedidoParada || Plataforma::ParadaPedida();
 }
 
 TransacaoEmLote &ContextoCaptura::tx() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TdmPrincipal;
@@ -36,6 +37,13 @@ struct ContextoCaptura {
     qint64 linhaAtual = 0;
     // Records read (non-empty lines); a capture that reads none is not a success.
     qint64 registrosLidos = 0;
+
+    // What the clerk is told with the summary of a capture kept (doubts about the file that do
+    // not refuse it).
+    QStringList avisos{};
+
+    // Whether the capture must stop before its next line: Cancel, a failed line, or a signal.
+    bool paradaPedida() const;
 
     // The capture's transaction; a precheck or import run outside a capture is a programming error.
     TransacaoEmLote &tx() const;

@@ -44,6 +44,31 @@ bool pergunta(UserInterface &ui, const QString &texto)
                        UserInterface::Botoes(UserInterface::Sim) | UserInterface::Nao) == UserInterface::Sim;
 }
 
+QString recusa(qint64 linha, const QString &motivo)
+{
+    return RecusaNaLinha(false, linha, motivo);
+}
+
+// Every line, not only the first ones: as long as the layout (a cut line would store empty
+// municipality, CNAE and CNPJ) and of a registered municipality. Trimming may take the blanks of
+// the last fields, so the municipality code (517-519) is where a line may end.
+void confere(QStringView l, qint64 numero, const QSet<QString> &cadastrados, QString &municipioConferido)
+{
+    if (l.size() < kMinimoLinhaAtivo || l.size() > kMaiorRegistroAtivo)
+        throw OrbelError(
+            recusa(numero, QStringLiteral("ela tem %1 caracteres, e a de um contribuinte ativo tem %2")
+                               .arg(l.size())
+                               .arg(kMaiorRegistroAtivo)));
+    const QString municipio = LinhaAtivo::municipio(l);
+    if (municipio == municipioConferido)
+        return;
+    if (!cadastrados.contains(municipio))
+        throw OrbelError(recusa(numero, QStringLiteral("o município \"%1\" (posições 517 a 519) não está "
+                                                       "cadastrado")
+                                            .arg(municipio)));
+    municipioConferido = municipio;
+}
+
 } // namespace
 
 void ExcluiAtivosMunicipio(TransacaoEmLote &tx, TdmPrincipal &dm, const QString &municipio)
@@ -75,15 +100,15 @@ Verificacao VerificaAtivos(ContextoCaptura &ctx)
         return {false, 0};
     }
     ConfereTipoArquivo(ctx.dm, arquivo, QFileInfo(ctx.arquivo).fileName(), false);
-    // an estimate of 466 bytes a line, never below one line: a small file must not fail for its size
-    Verificacao v{true, int(std::max<qint64>(1, TdmPrincipal::TamanhoArquivo(arquivo) / 466))};
+    // the progress counts the kilobytes read, never below one: a small file must not fail for its size
+    Verificacao v{true, int(std::max<qint64>(1, (TdmPrincipal::TamanhoArquivo(arquivo) + 1023) / 1024))};
 
     QStringList municipios;
     {
         const Aguarde aguarde(ctx.dm, QStringLiteral("Lendo arquivo de ativos..."));
-        LeitorLinhas leitor(arquivo);
+        LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString linha;
-        while (municipios.size() < 2 && leitor.proxima(linha)) {
+        while (municipios.size() < 2 && ProximaLinhaCaptura(leitor, linha, false)) {
             const QStringView l = CamposFixos::aparaLinha(linha);
             if (l.isEmpty())
                 continue;
@@ -154,14 +179,18 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
         for (int c = 0; c < LinhaAtivo::TotalColunas; ++c)
             indices[c] = insercao.indice(QLatin1String(LinhaAtivo::nome(c)));
 
-        LeitorLinhas leitor(arquivo);
+        const QSet<QString> cadastrados = MunicipiosCadastrados(ctx.dm);
+        QString municipioConferido;
+        LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
-        while (!ctx.pedidoParada && leitor.proxima(bruta)) {
+        qint64 kbLidos = 0;
+        while (!ctx.paradaPedida() && ProximaLinhaCaptura(leitor, bruta, false)) {
             ctx.linhaAtual = leitor.numeroLinha();
             ctx.ui.processaEventos();
             const QStringView linha = CamposFixos::aparaLinha(bruta);
             if (!linha.isEmpty()) {
                 ++ctx.registrosLidos;
+                confere(linha, leitor.numeroLinha(), cadastrados, municipioConferido);
                 LinhaAtivo a;
                 try {
                     a = LinhaAtivo::le(linha);
@@ -189,7 +218,8 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
                         diagnostico +=
                             QLatin1String(LinhaAtivo::nome(c)) + QStringLiteral("   -   ") + a.valores[c];
                     }
-                    ctx.ui.mensagem(QString(), diagnostico, UserInterface::Icone::Nenhum, UserInterface::Ok);
+                    ctx.ui.mensagem(QString(), Formatacao::semControles(diagnostico, true),
+                                    UserInterface::Icone::Nenhum, UserInterface::Ok);
                     const QString ie = CamposFixos::campo(linha, 1, 13).trimmed().toString();
                     const QString log =
                         Formatacao::agora() + QStringLiteral(" - ") +
@@ -197,19 +227,28 @@ ResultadoCarga ProgressoImportaAtivosExecute(ContextoCaptura &ctx, TSPProgress &
                         a[LinhaAtivo::IE] + QStringLiteral(" [{D8D317D6-7DFF-488A-BF74-D04F21F48115}] - ") +
                         mensagemDe(e);
                     config.GravaLog(log);
-                    ctx.ui.mensagem(QString(), log, UserInterface::Icone::Nenhum, UserInterface::Ok);
+                    ctx.ui.mensagem(QString(), Formatacao::semControles(log, true),
+                                    UserInterface::Icone::Nenhum, UserInterface::Ok);
                     // nothing of this capture stays: the flow rolls it back
-                    ctx.ui.erro(QString(), ie + u' ' + mensagemDe(e) + QStringLiteral("\r\n") +
-                                               DescreveLinha(leitor.numeroLinha(), QString(), ie) + u' ' +
-                                               BancoNaoAlterado());
+                    // what the line carries may hold a NUL, which would cut off the line number
+                    ctx.ui.erro(QString(), Formatacao::semControles(
+                                               ie + u' ' + mensagemDe(e) + QStringLiteral("\r\n") +
+                                                   DescreveLinha(leitor.numeroLinha(), QString(), ie) + u' ' +
+                                                   BancoNaoAlterado(),
+                                               true));
                     ctx.pedidoParada = true;
                     resultado = ResultadoCarga::Falhou;
                     continue;
                 }
             }
-            progresso.Increment(1);
+            // progress by the bytes read: the bar and the time left follow the file itself
+            const qint64 kb = (leitor.bytesLidos() + 1023) / 1024;
+            if (kb > kbLidos) {
+                progresso.Increment(int(kb - kbLidos));
+                kbLidos = kb;
+            }
         }
-        if (resultado == ResultadoCarga::Completa && ctx.pedidoParada)
+        if (resultado == ResultadoCarga::Completa && ctx.paradaPedida())
             resultado = ResultadoCarga::Interrompida;
     }
 

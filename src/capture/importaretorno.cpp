@@ -1,6 +1,7 @@
 #include "capture/importaretorno.h"
 
 #include "capture/camposfixos.h"
+#include "capture/conferetipoarquivo.h"
 #include "capture/conversoesretorno.h"
 #include "capture/declaracaoatual.h"
 #include "capture/gravacaoretorno.h"
@@ -16,6 +17,7 @@
 #include "shell/userinterface.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <optional>
 
 using namespace RegistrosDeclaracao;
@@ -54,38 +56,149 @@ class Importacao
                        ponto >= 2 ? m_ctx.arquivo.mid(ponto - 2, 2) : QString());
         m_busca = BuscaCampoEm(m_dm.cdsCampos);
 
-        LeitorLinhas leitor(arquivo);
+        const QSet<QString> cadastrados = MunicipiosCadastrados(m_dm);
+        LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
-        while (!m_ctx.pedidoParada && leitor.proxima(bruta)) {
+        qint64 kbLidos = 0;
+        while (!m_ctx.paradaPedida() && ProximaLinhaCaptura(leitor, bruta, true)) {
             m_ctx.linhaAtual = leitor.numeroLinha();
             const QStringView linha = CamposFixos::aparaLinha(bruta);
-            bool conta = true;
             if (!linha.isEmpty()) {
                 ++m_ctx.registrosLidos;
+                confere(linha, leitor.numeroLinha(), cadastrados);
                 try {
-                    conta = despacha(linha);
+                    despacha(linha);
                 } catch (const EAbortProgress &) {
                     throw;
                 } catch (const ErroGrave &) {
                     throw; // the operation stops using the connection
                 } catch (const std::exception &e) {
-                    m_dm.ConfigApp().GravaLog(linha.toString() + QStringLiteral("#13#10") +
-                                              Formatacao::agora() + QStringLiteral(" - ") + mensagemDe(e));
+                    registraNoLog(linha.toString() + QStringLiteral("#13#10") + Formatacao::agora() +
+                                  QStringLiteral(" - ") + mensagemDe(e));
                     // nothing of this capture stays: the flow rolls it back
                     const QString ie = CamposFixos::texto(linha, 6, 18);
-                    throw OrbelError(
+                    // what the line carries may hold a NUL, which would cut off the line number
+                    throw OrbelError(Formatacao::semControles(
                         mensagemDe(e) + QStringLiteral("\r\n") +
-                        DescreveLinha(leitor.numeroLinha(), CamposFixos::campo(linha, 1, 2).toString(), ie) +
-                        u' ' + BancoNaoAlterado());
+                            DescreveLinha(leitor.numeroLinha(), CamposFixos::campo(linha, 1, 2).toString(),
+                                          ie) +
+                            u' ' + BancoNaoAlterado(),
+                        true));
                 }
             }
-            if (conta)
-                progresso.Increment(1);
+            // progress by the bytes read: the bar and the time left follow the file itself
+            const qint64 kb = (leitor.bytesLidos() + 1023) / 1024;
+            if (kb > kbLidos) {
+                progresso.Increment(int(kb - kbLidos));
+                kbLidos = kb;
+            }
         }
-        return m_ctx.pedidoParada ? ResultadoCarga::Interrompida : ResultadoCarga::Completa;
+        if (m_ctx.paradaPedida())
+            return ResultadoCarga::Interrompida;
+        confereTotais();
+        return ResultadoCarga::Completa;
     }
 
   private:
+    static QString recusa(qint64 linha, const QString &motivo) { return RecusaNaLinha(true, linha, motivo); }
+
+    // A record of a declaration: it belongs to the one the last record 0A opened.
+    static bool deDeclaracao(QStringView tipo, bool ieZeros)
+    {
+        static const QStringList kTipos = {QStringLiteral("0B"), QStringLiteral("01"), QStringLiteral("02"),
+                                           QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("06"),
+                                           QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"),
+                                           QStringLiteral("10")};
+        if (kTipos.contains(tipo))
+            return true;
+        const int n = tipo.toInt();
+        return ((n == 14 || n == 15) && !ieZeros) || (n >= 18 && n <= 25);
+    }
+
+    // What every record must be before it is stored: no longer than the longest record, of a
+    // registered municipality, and, for a declaration's record, after the 0A of its taxpayer.
+    // Also counts the records of each municipality for its totals record.
+    void confere(QStringView l, qint64 numero, const QSet<QString> &cadastrados)
+    {
+        if (l.size() > kMaiorRegistroRetorno)
+            throw OrbelError(
+                recusa(numero, QStringLiteral("ela tem %1 caracteres, e o registro mais longo de um "
+                                              "arquivo de retorno tem %2")
+                                   .arg(l.size())
+                                   .arg(kMaiorRegistroRetorno)));
+        const QStringView municipio = CamposFixos::campo(l, 3, 5);
+        if (municipio != m_ultimoMunicipio) {
+            const QString codigo = municipio.trimmed().toString();
+            if (!cadastrados.contains(codigo))
+                throw OrbelError(recusa(numero, QStringLiteral("o município \"%1\" (posições 3 a 5) não está "
+                                                               "cadastrado")
+                                                    .arg(codigo)));
+            m_ultimoMunicipio = municipio.toString();
+            m_contagem = &m_porMunicipio[codigo];
+        }
+        ++m_contagem->registros;
+        const QStringView tipo = CamposFixos::campo(l, 1, 2);
+        const QStringView ie = CamposFixos::campo(l, 6, 18);
+        if (tipo == u"0A") {
+            m_ieAberta = ie.toString();
+        } else if (tipo == u"99") {
+            m_contagem->totalReg = CamposFixos::texto(l, 19, 27);
+            m_contagem->temTotais = true;
+        } else if (deDeclaracao(tipo, ie == kZeros13) && ie != m_ieAberta) {
+            throw OrbelError(
+                recusa(numero, QStringLiteral("o registro %1 do IE %2 não tem antes dele o registro 0A "
+                                              "que abre a sua declaração")
+                                   .arg(tipo.toString(), ie.trimmed().toString())));
+        }
+    }
+
+    // A municipality with records but no totals record marks a cut or incomplete file. How the
+    // state counts TOTALREG is not known for certain: a count that differs is told, not refused.
+    void confereTotais()
+    {
+        QStringList semTotais;
+        for (auto it = m_porMunicipio.cbegin(); it != m_porMunicipio.cend(); ++it) {
+            if (!it->temTotais) {
+                semTotais << it.key();
+                continue;
+            }
+            bool ok = false;
+            const qint64 declarado = it->totalReg.toLongLong(&ok);
+            if (!it->totalReg.isEmpty() && (!ok || declarado != it->registros)) {
+                const QString aviso =
+                    QStringLiteral(
+                        "O registro de totais (99) do município %1 informa %2 registros (TOTALREG); "
+                        "o arquivo tem %3 registros desse município.")
+                        .arg(it.key(), it->totalReg)
+                        .arg(it->registros);
+                m_ctx.avisos << aviso;
+                // written before the commit: a log that cannot be written undoes the capture
+                m_dm.ConfigApp().GravaLog(Formatacao::agora() + QStringLiteral(" - ") + aviso);
+            }
+        }
+        if (!semTotais.isEmpty()) {
+            semTotais.sort();
+            throw OrbelError(
+                QStringLiteral("O arquivo de retorno parece cortado ou incompleto: não há registro de totais "
+                               "(99) para %1 %2, que tem registros no arquivo. Obtenha o arquivo completo e "
+                               "capture-o novamente.\r\n")
+                    .arg(semTotais.size() == 1 ? QStringLiteral("o município")
+                                               : QStringLiteral("os municípios"),
+                         semTotais.join(QStringLiteral(", "))) +
+                BancoNaoAlterado());
+        }
+    }
+
+    // A failing record is logged on the way out; a log that cannot take it must not hide the
+    // record's own error, which the clerk reads and which undoes the capture anyway.
+    void registraNoLog(const QString &texto)
+    {
+        try {
+            m_dm.ConfigApp().GravaLog(texto);
+        } catch (const std::exception &) {
+        }
+    }
+
     // Wraps a record handler's error with its prefix, logging it first.
     template <typename F> void comPrefixo(const QString &prefixoLog, const QString &prefixo, F &&f)
     {
@@ -96,8 +209,7 @@ class Importacao
         } catch (const ErroGrave &) {
             throw; // the operation stops using the connection
         } catch (const std::exception &e) {
-            m_dm.ConfigApp().GravaLog(prefixoLog + Formatacao::agora() + QStringLiteral(" - ") +
-                                      mensagemDe(e));
+            registraNoLog(prefixoLog + Formatacao::agora() + QStringLiteral(" - ") + mensagemDe(e));
             throw OrbelError(prefixo + mensagemDe(e));
         }
     }
@@ -105,12 +217,13 @@ class Importacao
     ConversoesRetorno::AvisoData aviso()
     {
         return [this](const QString &m) {
-            m_ctx.ui.mensagem(QString(), m, UserInterface::Icone::Nenhum, UserInterface::Ok);
+            m_ctx.ui.mensagem(QString(), Formatacao::semControles(m, true), UserInterface::Icone::Nenhum,
+                              UserInterface::Ok);
         };
     }
 
-    // Returns whether the line counts as a progress step.
-    bool despacha(QStringView l)
+    // Sends one record where it belongs.
+    void despacha(QStringView l)
     {
         DeclaracaoAtual &d = *m_decl;
         const QStringView tipo = campo(l, 1, 2);
@@ -121,7 +234,7 @@ class Importacao
                 m_gravacao.grava(QStringLiteral("MUNIC_VAFA"),
                                  RegistrosMunicipio::Registro11(l, m_tipoIndice, aviso()));
             });
-            return false;
+            return;
         }
         if (ieZeros && (tipo == QLatin1String("12") || tipo == QLatin1String("13"))) {
             comPrefixo(QStringLiteral("GravaRegistro 12 ou 13 - "),
@@ -129,7 +242,7 @@ class Importacao
                            m_gravacao.grava(QStringLiteral("MUNIC_VAFB"),
                                             RegistrosMunicipio::Registro12ou13(l, m_tipoIndice));
                        });
-            return false;
+            return;
         }
         if (ieZeros && (tipo == QLatin1String("16") || tipo == QLatin1String("17"))) {
             comPrefixo(QStringLiteral("GravaRegistro Registro Indice - "),
@@ -137,7 +250,7 @@ class Importacao
                            m_gravacao.grava(QStringLiteral("MUNIC_INDICES"),
                                             RegistrosMunicipio::Registro16ou17(l));
                        });
-            return false;
+            return;
         }
         if (tipo == QLatin1String("0A")) {
             d.inicia(Registro0A(l));
@@ -181,7 +294,6 @@ class Importacao
         }
         if (n == 14 || n == 15 || (n >= 18 && n <= 22)) // their value adds up whatever their IE
             d.somaOutrasEntradas(campo(l, 22, 36));
-        return true;
     }
 
     // Records 03, 04, 06 and 09: their values wait for the declaration's first record 10.
@@ -226,15 +338,8 @@ class Importacao
     {
         DeclaracaoAtual &d = *m_decl;
         d.guarda(Registro02(l, &d.anteriores()));
-        try {
-            m_gravacao.gravaDeclaracao(d.cabecalho());
-        } catch (const ErroGrave &) {
-            throw; // the operation stops using the connection
-        } catch (const std::exception &e) {
-            // the declaration's other rows are still written under its number
-            m_ctx.ui.mensagem(QString(), QStringLiteral("ERRO\n\r") + l.toString(),
-                              UserInterface::Icone::Nenhum, UserInterface::Ok);
-        }
+        // a declaration that cannot be stored ends the run: its rows would belong to no declaration
+        m_gravacao.gravaDeclaracao(d.cabecalho());
         d.declaracaoGravada();
     }
 
@@ -263,13 +368,24 @@ class Importacao
     {
         const QString texto = Formatacao::agora() + QStringLiteral(" - GravaDRO - ") + mensagemDe(e) +
                               QStringLiteral(" - ") + mensagemDe(e);
-        m_ctx.ui.mensagem(QString(), texto + QStringLiteral("\n\r") + l.toString(),
+        m_ctx.ui.mensagem(QString(),
+                          Formatacao::semControles(texto + QStringLiteral("\n\r") + l.toString(), true),
                           UserInterface::Icone::Nenhum, UserInterface::Ok);
         m_dm.ConfigApp().GravaLog(texto);
     }
 
+    struct Contagem {
+        qint64 registros = 0;
+        bool temTotais = false;
+        QString totalReg;
+    };
+
     ContextoCaptura &m_ctx;
     TdmPrincipal &m_dm;
+    QMap<QString, Contagem> m_porMunicipio; // what each municipality has in the file
+    QString m_ultimoMunicipio;              // positions 3-5 of the last record, untrimmed
+    Contagem *m_contagem = nullptr;         // its entry
+    QString m_ieAberta;                     // IE of the last record 0A
     QString m_tipoIndice;
     GravacaoRetorno m_gravacao;
     std::optional<DeclaracaoAtual> m_decl; // from the first line on

@@ -73,15 +73,15 @@ Verificacao VerificaRetorno(ContextoCaptura &ctx, QString *tipoIndice)
         throw OrbelError(QStringLiteral("Operation aborted")); // the capture stops here, already told why
     }
     ConfereTipoArquivo(ctx.dm, arquivo, QFileInfo(ctx.arquivo).fileName(), true);
-    // an estimate of 166 bytes a line, never below one line: a small file must not fail for its size
-    Verificacao v{true, int(std::max<qint64>(1, TdmPrincipal::TamanhoArquivo(arquivo) / 166))};
+    // the progress counts the kilobytes read, never below one: a small file must not fail for its size
+    Verificacao v{true, int(std::max<qint64>(1, (TdmPrincipal::TamanhoArquivo(arquivo) + 1023) / 1024))};
     QStringList municipios;
     bool definitivo = false;
     {
         const Aguarde aguarde(ctx.dm, QStringLiteral("Lendo arquivo de retorno..."));
-        LeitorLinhas leitor(arquivo);
+        LeitorLinhas leitor(arquivo, kMaiorLinhaLida);
         QString bruta;
-        while (municipios.size() < 2 && leitor.proxima(bruta)) {
+        while (municipios.size() < 2 && ProximaLinhaCaptura(leitor, bruta, true)) {
             const QStringView l = CamposFixos::aparaLinha(bruta);
             if (l.isEmpty())
                 continue;

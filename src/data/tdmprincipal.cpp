@@ -240,6 +240,7 @@ void TdmPrincipal::Inicia()
 {
     const Aguarde aguarde(*this, QStringLiteral("Carregando tabelas do sistema... aguarde."));
     arrumaPastaDoBanco();
+    LimpaTempAbandonado();
     Conectar();
     DesligaDetalhesDeclaracao();
     HabilitaIndices(true);

@@ -1,6 +1,7 @@
 #include "shell/configapp.h"
 
 #include "shell/diretorios.h"
+#include "shell/formatacao.h"
 #include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
@@ -94,7 +95,8 @@ void TConfigApp::GravaLog(const QString &linha)
         GeraLog = false;
         return;
     }
-    const QByteArray bytes = Win1252::encode(linha) + "\r\n";
+    // one entry a line, whatever the text carries from the files it speaks of
+    const QByteArray bytes = Win1252::encode(Formatacao::semControles(linha, false)) + "\r\n";
     // with the disk full the log keeps its lines as they were: no part of an entry, no empty file
     if (!AcrescentaInteiro(f, bytes.constData(), bytes.size())) {
         const QString erro = f.errorString();

@@ -1,6 +1,8 @@
 #include "shell/diretorios.h"
 
 #include "shell/inifile.h"
+#include "shell/orbelerror.h"
+#include "shell/travaescrita.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,4 +96,17 @@ QString ConfiguracaoDoBanco(const QString &arquivo, const QString &pasta)
     if (!caminho.startsWith(base + u'/'))
         return arquivo;
     return QDir::toNativeSeparators(caminho.mid(base.size() + 1));
+}
+
+void LimpaTempAbandonado()
+{
+    if (!QFileInfo(DiretorioTemp()).isDir())
+        return;
+    try {
+        // a capture running now holds the folder, and its files with it
+        const TravaEscrita trava(QStringLiteral("A limpeza da pasta temp"));
+        EsvaziaDiretorio(DiretorioTemp());
+    } catch (const OrbelError &) {
+        // in use: whoever holds it empties the folder when done
+    }
 }

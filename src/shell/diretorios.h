@@ -25,3 +25,7 @@ QString BancoConfigurado();
 // What ORBEL.ini stores for a database file: the path relative to `pasta` when the file lies inside
 // it, so the folder can be moved or renamed; otherwise the path as given.
 QString ConfiguracaoDoBanco(const QString &arquivo, const QString &pasta);
+
+// At a start, empties the scratch folder a capture killed outright left behind (its unpacked
+// text), unless a writing operation holds the program folder now.
+void LimpaTempAbandonado();

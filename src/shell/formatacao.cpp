@@ -308,4 +308,27 @@ QPair<QString, QString> tamanhos(qint64 a, qint64 b)
     return {br.toString(a) + QStringLiteral(" bytes"), br.toString(b) + QStringLiteral(" bytes")};
 }
 
+QString semControles(const QString &texto, bool quebras)
+{
+    const auto controle = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(texto.cbegin(), texto.cend(), controle))
+        return texto;
+    QString r;
+    r.reserve(texto.size() + 8);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (!controle(c)) {
+            r += c;
+        } else if (c == u'\r' || c == u'\n') {
+            if (quebras)
+                r += c;
+            else if (!(c == u'\n' && i > 0 && texto[i - 1] == u'\r')) // CR LF: one blank
+                r += u' ';
+        } else {
+            r += QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        }
+    }
+    return r;
+}
+
 } // namespace Formatacao

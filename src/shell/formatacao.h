@@ -54,5 +54,9 @@ QString numeroDecimal(double valor);
 // The plain text of a value as a field shows it without a mask, and as CSV files hold it: dates
 // dd/mm/yyyy, times hh:mm:ss, numbers in general form, text unchanged, null empty.
 QString textoSimples(const QVariant &valor);
+// A text read from a file made fit to show or to log: every control character written as <00> to
+// <1F> (a NUL cuts a message short where it is shown). With `quebras` CR and LF stay, as a
+// message's line breaks; without, they become blanks, so a log entry is one line.
+QString semControles(const QString &texto, bool quebras);
 
 } // namespace Formatacao

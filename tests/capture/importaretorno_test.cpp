@@ -194,10 +194,12 @@ TEST(ReturnImport, SimeiLeavesTheActiveListAndAFailingRecordUndoesTheWholeCaptur
              .poe(73, "15032024")
              .poe(81, "12,5")
              .texto();
-    const QStringList bom = l + declaracao("0000000000002", {"0000000000"});
-    l << cab("07").poe(19, "NAO E VALOR").texto(); // fails
+    const QStringList bom =
+        l + declaracao("0000000000002", {"0000000000"}) + QStringList{TotaisRetorno().texto()};
+    l << cab("07", "001", "0000000000001").poe(19, "NAO E VALOR").texto(); // fails
     const int linhaRuim = int(l.size());
     l += declaracao("0000000000002", {"0000000000"});
+    l << TotaisRetorno().texto();
     EXPECT_FALSE(r.captura(l));
     // nothing of the run stays, the SIMEI taxpayer's removal included
     EXPECT_EQ(r.b->conta("DECLARACOES"), 0);

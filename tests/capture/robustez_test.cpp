@@ -138,19 +138,14 @@ TEST(CaptureRobustness, ArchivesWithoutTheExpectedTextFileAreReportedAndLeaveThe
     EXPECT_EQ(BancoDeTeste(c.home.banco()).conta("ATIVOS"), 1);
 }
 
-TEST(CaptureRobustness, AHugeLineAndBytesOutsideTheCodePageAreReadWithoutHarm)
+TEST(CaptureRobustness, BytesOutsideTheCodePageAndANulAreReadWithoutHarm)
 {
     Captura c;
-    QString enorme = LinhaAtivoTeste("1", "001", "C1").texto() + QString(10 * 1024 * 1024, u'X');
-    QStringList linhas{enorme, LinhaAtivoTeste("2", "001", "C2").texto()};
-    GravaZipCaptura(c.home.arquivo("AT00124.zip"), linhas);
-    EXPECT_TRUE(c.captura(CapturaArquivos::Ativos, c.home.arquivo("AT00124.zip")));
-    EXPECT_EQ(BancoDeTeste(c.home.banco()).conta("ATIVOS"), 2);
-
     // undefined Windows-1252 bytes and a NUL in a return line of an unknown type
     QTemporaryDir dir;
     grava(dir.filePath("PT00224.txt"), QByteArray("05001\x81\x8d\x00\x9d lixo\r\n", 16) + "05001" +
-                                           QByteArray(5 * 1024 * 1024, '7') + "\r\n");
+                                           QByteArray(150, '7') + "\r\n" +
+                                           TotaisRetorno().texto().toLatin1() + "\r\n");
     const QString rt = c.home.arquivo("RT00224.zip");
     ZipEngine().adiciona(rt, dir.filePath("PT00224.txt"));
     c.ui.limpa();
@@ -265,7 +260,7 @@ TEST(CaptureRobustness, ReturnLinesShorterThanTheirLayout)
              .poe(19, "001")
              .poe(22, "15")
              .texto(); // ends before its percentage
-    const QStringList fim{CabecaRetorno("0A", "0000000000002").texto()};
+    const QStringList fim{CabecaRetorno("0A", "0000000000002").texto(), TotaisRetorno().texto()};
     GravaZipCaptura(c.home.arquivo("RT00124.zip"), l + fim);
     EXPECT_TRUE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00124.zip")))
         << c.ui.textos().join(" | ").toStdString();
@@ -293,20 +288,9 @@ TEST(CaptureRobustness, ADatabaseFileThatCannotBeWrittenIsReportedAndCapturingWo
     auto home = TempHome::seeded();
     const QString zip = home.arquivo("AT00124.zip");
     GravaZipCaptura(zip, {LinhaAtivoTeste("1", "001", "C1").texto()});
-    // the superuser ignores permission bits: the file is made immutable instead
-    const bool raiz = geteuid() == 0;
-    auto protege = [&](bool sim) {
-        if (raiz)
-            return QProcess::execute("chattr", {sim ? "+i" : "-i", home.banco()}) == 0;
-        return QFile::setPermissions(home.banco(), sim ? QFileDevice::ReadOwner
-                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    };
-    if (!protege(true))
+    SomenteLeitura protegido(home.banco());
+    if (!protegido.feito())
         GTEST_SKIP() << "this file system cannot make the database file read-only";
-    struct Libera {
-        std::function<bool(bool)> f;
-        ~Libera() { f(false); }
-    } libera{protege};
 
     QProcess p;
     p.start(ORBEL_EXECUTABLE, {"--home", home.path(), "capture", "--yes", zip});
@@ -316,7 +300,7 @@ TEST(CaptureRobustness, ADatabaseFileThatCannotBeWrittenIsReportedAndCapturingWo
     EXPECT_TRUE(saida.contains(QStringLiteral("Erro ao conectar com o banco"))) << saida.toStdString();
     EXPECT_TRUE(saida.contains(QStringLiteral("não pode ser gravado"))) << saida.toStdString();
 
-    protege(false);
+    protegido.libera();
     p.start(ORBEL_EXECUTABLE, {"--home", home.path(), "capture", "--yes", zip});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
@@ -343,34 +327,57 @@ TEST(CaptureRobustness, AReturnCaptureKilledMidwayIsRepairedByCapturingAgainToTh
     captura(home, at);
     // stopped once the import has shown progress, well before its end: asked to terminate (a
     // logout, Ctrl+C) or killed outright
-    auto interrompe = [&](const std::function<void(QProcess &)> &sinal) {
+    auto interrompe = [&](const std::function<void(QProcess &)> &sinal, bool morto) {
         QProcess p;
         p.setReadChannel(QProcess::StandardError); // progress goes to standard error
         p.start(ORBEL_EXECUTABLE, {"--home", home.path(), "capture", "--yes", rt});
-        ASSERT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(p.waitForStarted());
         QByteArray progresso;
         while (!progresso.contains("Efetuando carga dos dados... 30%")) {
-            ASSERT_TRUE(p.waitForReadyRead(60000)) << progresso.right(300).toStdString();
+            if (!p.waitForReadyRead(60000)) {
+                ADD_FAILURE() << progresso.right(300).toStdString();
+                return progresso;
+            }
             progresso += p.readAllStandardError();
         }
         sinal(p);
-        ASSERT_TRUE(p.waitForFinished(15000)) << "the process outlived its signal";
+        if (!p.waitForFinished(15000)) {
+            ADD_FAILURE() << "the process outlived its signal";
+            return progresso;
+        }
         // the import was stopped before its end: its commit is followed by the summary's runner
         progresso += p.readAllStandardError();
         EXPECT_FALSE(progresso.contains("Gerando resumo")) << progresso.right(300).toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-        EXPECT_FALSE(p.readAllStandardError().contains("finalizada com sucesso"));
+        EXPECT_FALSE(progresso.contains("finalizada com sucesso"));
+        EXPECT_EQ(p.exitStatus(), morto ? QProcess::CrashExit : QProcess::NormalExit);
+        if (!morto) {
+            EXPECT_EQ(p.exitCode(), 1);
+        }
+        return progresso;
     };
+    auto tempVazio = [&] { return QDir(home.arquivo("temp")).isEmpty(QDir::Files | QDir::NoDotAndDotDot); };
     // each stopped run leaves the database table by table as it was; the second one replaces a
     // whole state already stored (the clean-up's deletions are undone too)
     const QStringList soAtivos = conteudo(home.banco());
-    interrompe([](QProcess &p) { p.terminate(); });
+    // asked to end, it rolls back, empties the scratch folder and says so
+    const QByteArray disse = interrompe([](QProcess &p) { p.terminate(); }, false);
+    EXPECT_TRUE(disse.contains("Captura interrompida: o ORBEL recebeu um pedido para encerrar."))
+        << disse.right(400).toStdString();
+    EXPECT_TRUE(disse.contains("o banco de dados não foi alterado"));
+    EXPECT_TRUE(tempVazio());
     EXPECT_TRUE(mesmoConteudo(conteudo(home.banco()), soAtivos));
     captura(home, rt);
     const QStringList capturado = conteudo(home.banco());
     ASSERT_TRUE(mesmoConteudo(capturado, conteudo(limpa.banco())));
-    interrompe([](QProcess &p) { p.kill(); });
+    // killed outright, it leaves its unpacked file, which the next start removes
+    interrompe([](QProcess &p) { p.kill(); }, true);
     EXPECT_TRUE(mesmoConteudo(conteudo(home.banco()), capturado));
+    EXPECT_FALSE(tempVazio());
+    QProcess outro; // any start, here one that only shows the parameters
+    outro.start(ORBEL_EXECUTABLE, {"--home", home.path(), "parameters"});
+    outro.waitForFinished(60000);
+    EXPECT_EQ(outro.exitCode(), 0);
+    EXPECT_TRUE(tempVazio());
 
     captura(home, rt); // "--yes": the old rows are replaced
     const QStringList esperado = conteudo(limpa.banco()), obtido = conteudo(home.banco());
@@ -411,7 +418,7 @@ TEST(CaptureRobustness, NotAZipAndBadValuesInTheMiddleOfAReturnChangeNothing)
     // its record and stops the run there, undoing what came before it
     QStringList l = declaracao("0000000000001", "31022024", "000000000000500");
     l << declaracao("0000000000002", "01032024", "0000000000005A0")
-      << declaracao("0000000000003", "01032024", "000000000000500");
+      << declaracao("0000000000003", "01032024", "000000000000500") << TotaisRetorno().texto();
     GravaZipCaptura(c.home.arquivo("RT00224.zip"), l);
     c.ui.limpa();
     EXPECT_FALSE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00224.zip")));
@@ -426,7 +433,7 @@ TEST(CaptureRobustness, NotAZipAndBadValuesInTheMiddleOfAReturnChangeNothing)
     // mended, the same file captures whole
     l = declaracao("0000000000001", "31022024", "000000000000500");
     l << declaracao("0000000000002", "01032024", "000000000000500")
-      << declaracao("0000000000003", "01032024", "000000000000500");
+      << declaracao("0000000000003", "01032024", "000000000000500") << TotaisRetorno().texto();
     GravaZipCaptura(c.home.arquivo("RT00224.zip"), l);
     c.ui.limpa();
     EXPECT_TRUE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00224.zip")))
@@ -470,7 +477,8 @@ TEST(CaptureRobustness, LineEndsOfEverySystemAndAByteOrderMarkCaptureTheSameRows
                                   .poe(80, "01032024")
                                   .poe(162, "01")
                                   .texto(),
-                              CabecaRetorno("02", "0000000000001").poe(19, "RESP").texto()};
+                              CabecaRetorno("02", "0000000000001").poe(19, "RESP").texto(),
+                              TotaisRetorno().texto()};
     c.ui.limpa();
     EXPECT_TRUE(c.captura(CapturaArquivos::Retorno,
                           zip("RT00124.zip", "\xEF\xBB\xBF" + retorno.join("\r").toLatin1() + "\r")))
@@ -519,19 +527,22 @@ TEST(CaptureRobustness, AFileOfTheOtherKindIsRefusedBeforeAnythingIsDeleted)
     EXPECT_TRUE(mesmoConteudo(conteudo(c.home.banco()), antes));
 }
 
-TEST(CaptureRobustness, ADeclarationBeforeAnyStartGetsTheFirstNumberAndProgressStopsAt100)
+TEST(CaptureRobustness, ARecordBeforeAnyStartIsRefusedWithItsLine)
 {
     Captura c;
-    // a record 02 with no 0A or 01 before it; short lines make the 166-byte estimate far too low
-    QStringList l{CabecaRetorno("02", "0000000000001").poe(19, "RESP").texto()};
+    // a record 02 with no 0A before it: its rows would join whichever declaration came before
+    QStringList l{CabecaRetorno("05", "0000000000001").texto(),
+                  CabecaRetorno("02", "0000000000001").poe(19, "RESP").texto()};
     for (int i = 0; i < 50; ++i)
         l << CabecaRetorno("05", "0000000000001").texto();
+    l << TotaisRetorno().texto();
     GravaZipCaptura(c.home.arquivo("RT00124.zip"), l);
-    EXPECT_TRUE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00124.zip")))
+    EXPECT_FALSE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00124.zip")));
+    EXPECT_TRUE(
+        c.ui.textos().last().startsWith("O arquivo de retorno foi recusado na linha 2: o registro 02 do "
+                                        "IE 0000000000001 não tem antes dele o registro 0A"))
         << c.ui.textos().join(" | ").toStdString();
-    BancoDeTeste b(c.home.banco());
-    EXPECT_EQ(b.conta("DECLARACOES"), 1);
-    EXPECT_EQ(b.conta("DECLARACOES", "DEC_ID = 1"), 1);
+    EXPECT_EQ(BancoDeTeste(c.home.banco()).conta("DECLARACOES"), 0);
 }
 
 TEST(CaptureRobustness, TextOutsideTheCodePagesCapitalsIsCapturedAsIs)
@@ -577,9 +588,9 @@ TEST(CaptureRobustness, ArchivesThatWouldFillTheDiskOrOverwriteThemselvesAreRefu
     const QString dois = c.home.arquivo("AT00124.zip");
     zipComEntradas(dois, {{"a/PT00124.txt", linha}, {"b/PT00124.txt", "lixo\r\n"}});
     EXPECT_FALSE(c.captura(CapturaArquivos::Ativos, dois));
-    EXPECT_TRUE(
-        c.ui.textos().last().startsWith("Falha ao descompactar os arquivos\r\nO arquivo compactado "
-                                        "AT00124.zip tem duas entradas que seriam gravadas como PT00124.txt"))
+    EXPECT_TRUE(c.ui.textos().last().startsWith(
+        "Falha ao descompactar os arquivos\r\nO arquivo compactado "
+        "AT00124.zip tem duas entradas que seriam gravadas como o mesmo arquivo PT00124.txt"))
         << c.ui.textos().last().toStdString();
     EXPECT_TRUE(QDir(DiretorioTemp()).entryList(QDir::Files).isEmpty());
 

@@ -154,6 +154,10 @@ TEST(ProgressWindow, ShowsItsTextsAndHidesCancelWhenNotOffered)
     EXPECT_TRUE(rodou);
     EXPECT_FALSE(cancelVisivel);
     EXPECT_EQ(w.windowTitle(), QString("Efetuando carga dos dados..."));
+    // no frame of the window manager, whose buttons could hide or close the running work: the
+    // caption is in the window
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(w.cCaption->text(), QString("Efetuando carga dos dados..."));
     EXPECT_EQ(w.cInc->text(), QString("42%"));
     EXPECT_EQ(w.cProgressBar->value(), 42);
     EXPECT_EQ(w.cMessage->text(), QString("Aguarde..."));

@@ -6,13 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 LinhaFixa CabecaRetorno(const char *tipo, const char *ie, const char *municipio)
 {
     LinhaFixa l(18);
     l.poe(1, QLatin1String(tipo)).poe(3, QLatin1String(municipio)).poe(6, QLatin1String(ie));
     return l;
+}
+
+LinhaFixa TotaisRetorno(const char *municipio)
+{
+    return CabecaRetorno("99", "0000000000000", municipio)
+        .poe(28, "0")
+        .poe(44, "01/01/2023")
+        .poe(54, "31/12/2023");
 }
 
 LinhaFixa LinhaAtivoTeste(const QString &ie, const QString &municipio, const QString &cnpj,
@@ -48,4 +58,24 @@ void GravaZipCaptura(const QString &zip, const QStringList &linhas)
     f.close();
     QFile::remove(zip);
     ZipEngine().adiciona(zip, txt);
+}
+
+SomenteLeitura::SomenteLeitura(const QString &arquivo) : m_arquivo(arquivo)
+{
+    m_feito = protege(true);
+}
+
+void SomenteLeitura::libera()
+{
+    if (m_feito)
+        protege(false);
+    m_feito = false;
+}
+
+bool SomenteLeitura::protege(bool sim)
+{
+    if (geteuid() == 0)
+        return QProcess::execute("chattr", {sim ? "+i" : "-i", m_arquivo}) == 0;
+    return QFile::setPermissions(m_arquivo, sim ? QFileDevice::ReadOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

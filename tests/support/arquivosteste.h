@@ -26,6 +26,10 @@ class LinhaFixa
 // The head every return record shares: type (1-2), municipality (3-5), inscrição estadual (6-18).
 LinhaFixa CabecaRetorno(const char *tipo, const char *ie, const char *municipio = "001");
 
+// The totals record (99) of a municipality, which a whole return file holds for each of its
+// municipalities; TOTALREG left blank.
+LinhaFixa TotaisRetorno(const char *municipio = "001");
+
 // An active-taxpayer line with the usual fields filled.
 LinhaFixa LinhaAtivoTeste(const QString &ie, const QString &municipio, const QString &cnpj,
                           const QString &nome = QStringLiteral("COMERCIO TESTE LTDA"));
@@ -33,3 +37,21 @@ LinhaFixa LinhaAtivoTeste(const QString &ie, const QString &municipio, const QSt
 // Writes lines (Windows-1252, CR LF) into a text file and packs it into a zip archive at `zip`,
 // under the name the state uses ("P" + the archive name from its second character, .txt).
 void GravaZipCaptura(const QString &zip, const QStringList &linhas);
+
+// Makes a file unwritable while it lives (immutable for the superuser, who ignores permission
+// bits); feito() says whether the file system allowed it. libera() gives the writing back early.
+class SomenteLeitura
+{
+  public:
+    explicit SomenteLeitura(const QString &arquivo);
+    ~SomenteLeitura() { libera(); }
+    SomenteLeitura(const SomenteLeitura &) = delete;
+    SomenteLeitura &operator=(const SomenteLeitura &) = delete;
+    bool feito() const { return m_feito; }
+    void libera();
+
+  private:
+    bool protege(bool sim);
+    QString m_arquivo;
+    bool m_feito = false;
+};

@@ -3,10 +3,12 @@
 #include "data/tdmprincipal.h"
 #include "shell/diretorios.h"
 #include "shell/orbelerror.h"
+#include "shell/plataforma.h"
 #include "shell/userinterface.h"
 #include "shell/widgets/ajuda.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -124,6 +126,10 @@ void TfrmCapturaAtivoRetorno::btnArquivoClick()
 void TfrmCapturaAtivoRetorno::btnExecutarClick()
 {
     m_captura.Captura(tipo(), edArquivo->text());
+    // asked to end (a logout) while capturing: the capture was undone and the clerk told; now the
+    // program ends, as it would have at once had it been idle
+    if (Plataforma::ParadaPedida())
+        QCoreApplication::exit(1);
 }
 
 void TfrmCapturaAtivoRetorno::estado(bool ocupado)

@@ -2,6 +2,7 @@
 
 #include "shell/widgets/componentes.h"
 #include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,13 +11,24 @@
 #include <QVBoxLayout>
 
 TfSPProgress::TfSPProgress(QWidget *parent)
-    : QDialog(parent ? parent : QApplication::activeWindow(),
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    // without the window manager's frame: window managers draw minimise, maximise and close buttons
+    // whatever a window asks, and none of them may stop or hide the work; the caption is drawn here
+    : QDialog(parent ? parent : QApplication::activeWindow(), Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("fSPProgress"));
-    setWindowTitle(QStringLiteral("Processando"));
     setModal(true);
-    auto *raiz = new QVBoxLayout(this);
+    auto *fora = new QVBoxLayout(this);
+    fora->setContentsMargins(0, 0, 0, 0);
+    auto *moldura = new QFrame(this);
+    moldura->setFrameShape(QFrame::Box);
+    fora->addWidget(moldura);
+    auto *raiz = new QVBoxLayout(moldura);
+    cCaption = NovoRotulo(this, "cCaption", QString());
+    QFont negrito = cCaption->font();
+    negrito.setBold(true);
+    cCaption->setFont(negrito);
+    raiz->addWidget(cCaption);
+    titulo(QStringLiteral("Processando"));
     cAnimate = new QProgressBar(this);
     cAnimate->setObjectName(QStringLiteral("cAnimate"));
     cAnimate->setRange(0, 1);
@@ -62,7 +74,7 @@ void TfSPProgress::executa(const QString &caption, bool podeCancelar, const std:
                            const std::function<void()> &timer)
 {
     if (!caption.isEmpty())
-        setWindowTitle(caption);
+        titulo(caption);
     btnCancel->setVisible(podeCancelar);
     btnCancel->setEnabled(podeCancelar);
     m_cancelado = false;
@@ -90,7 +102,13 @@ void TfSPProgress::setMensagem(const QString &texto)
 
 void TfSPProgress::setCaption(const QString &texto)
 {
+    titulo(texto);
+}
+
+void TfSPProgress::titulo(const QString &texto)
+{
     setWindowTitle(texto);
+    cCaption->setText(texto);
 }
 
 void TfSPProgress::atualiza(const QString &inc, int barra, const QString &estimado)

@@ -27,6 +27,7 @@ class TfSPProgress : public QDialog, public JanelaProgresso
     void limpaCancelamento() override { m_cancelado = false; }
     void beep() override;
 
+    QLabel *cCaption = nullptr; // the caption, drawn in the window (it has no frame of its own)
     QLabel *cInc = nullptr;
     QLabel *cMessage = nullptr;
     QLabel *cEstimated = nullptr;
@@ -41,5 +42,7 @@ class TfSPProgress : public QDialog, public JanelaProgresso
     void reject() override {} // no closing by Escape while the work runs
 
   private:
+    void titulo(const QString &texto);
+
     bool m_cancelado = false;
 };
