@@ -2,6 +2,7 @@
 
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
+#include "reports/listasvaf.h"
 
 namespace TabelaRelatorios
 {
@@ -60,6 +61,14 @@ OperacaoRelatorio Operacao(int item, bool separados)
         return &Recusadas_Por_IE;
     case 7:
         return &Substituicoes_Recusadas;
+    case 8:
+        return &VAF_Por_CNAEF;
+    case 10:
+        return &VAF_A_Proprio;
+    case 15:
+        return &Diferenca_VAF;
+    case 16:
+        return &VAF_SIMEI;
     default:
         return nullptr;
     }

@@ -181,10 +181,10 @@ TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrForALaterReport)
     EXPECT_TRUE(w.rgMunicipio->isEnabled());
 
     j.ui.limpa();
-    j.escolhe(w.rdgRelatorios, 8);
+    j.escolhe(w.rdgRelatorios, 9);
     w.sbtnVisualizar->click();
     ASSERT_EQ(j.ui.mensagens().size(), 1);
-    EXPECT_TRUE(j.ui.mensagens()[0].texto.contains("VAF por CNAE"));
+    EXPECT_TRUE(j.ui.mensagens()[0].texto.contains("Indices"));
     EXPECT_FALSE(QDir(j.pastaDoDia()).exists());
 
     // no index selected
