@@ -232,9 +232,9 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
                          {"DIFERENCA_VAF", T::Real}};
     d.aviso = "  Gerando relatório Comparativo VAF(Exercício) / VAF(Anterior)";
     d.colunas = {{"IE", "DEC_IE", 26},
-                 {"Razão social", "DEC_NOME", 78},
-                 {"VAF", "TOTAL_GERAL_VAF", 26, kInteiro, Direita},
-                 {"Vaf (Ano Anterior)", "TOTAL_GERAL_VAF_ANO_ANTERIOR", 28, kInteiro, Direita},
+                 {"Razão social", "DEC_NOME", 72},
+                 {"VAF", "TOTAL_GERAL_VAF", 28, kInteiro, Direita},
+                 {"Vaf (Ano Anterior)", "TOTAL_GERAL_VAF_ANO_ANTERIOR", 32, kInteiro, Direita},
                  ColunaRelatorio::calculada("Diferença", diferenca, 28, kInteiro, Direita)};
     const QString ano = "TOTAL_GERAL_VAF", anterior = "TOTAL_GERAL_VAF_ANO_ANTERIOR";
     d.totais = {TotalRelatorio::soma("anoPositivos", ano).se(F::Positivo).doGrupo("todos"),
