@@ -33,7 +33,7 @@ DefinicaoRelatorio demonstrativo(const QString &titulo, const QString &vaf,
                 TotalRelatorio::contagem("naoCompoe").se(F::Negativo, vaf),
                 TotalRelatorio::soma("vafNaoCompoe", vaf).se(F::Negativo).absoluto()};
     LinhaPecas compoe{P::rotulo("Total do VAF que compõe o índice", 62), P::rotulo("Contribuintes:", 24),
-                      P::total("compoe").direita().comMascara(kInteiro)};
+                      P::total("compoe").comMascara(kInteiro)};
     for (const auto &[campo, coluna] : somadas) {
         d.totais << TotalRelatorio::soma(campo, campo).se(F::PositivoOuZero, vaf);
         compoe << P::total(campo).sob(coluna).direita().comMascara(kInteiro);
@@ -43,7 +43,7 @@ DefinicaoRelatorio demonstrativo(const QString &titulo, const QString &vaf,
     d.sumario.linhas = {compoe,
                         {P::rotulo("Total do VAF que NÃO compõe o índice", 62),
                          P::rotulo("Contribuintes:", 24),
-                         P::total("naoCompoe").direita().comMascara(kInteiro),
+                         P::total("naoCompoe").comMascara(kInteiro),
                          P::total("vafNaoCompoe").sob(kVafProprio).direita().comMascara(kInteiro)}};
     return d;
 }
