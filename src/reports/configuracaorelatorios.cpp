@@ -6,7 +6,6 @@
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
 
-#include <QDir>
 #include <QSqlError>
 
 namespace
