@@ -77,20 +77,20 @@ void preparaEstado(const QString &pasta, TdmPrincipal &dm, ScriptedUi &ui)
     c.fecha();
 }
 
-// Each layout's statement with its parameters marked "?", for the server to plan.
+// Each list's statement with its parameters marked "?", for the server to plan.
 QList<std::pair<int, QString>> comandos()
 {
-    auto posicional = [](QString sql) {
-        return sql.replace(QRegularExpression(QStringLiteral(":[A-Z]+")), "?");
+    auto posicional = [](const DefinicaoRelatorio &d) {
+        return QString(d.consulta.sql).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")), "?");
     };
-    return {{0, posicional(TForm_rel_aceitas().cdsRel.commandText())},
-            {1, TForm_rel_ativos::SQL},
-            {2, TForm_rel_entregue_fora_prazo::SQL},
-            {3, posicional(TForm_rel_omissos().cdsRel.commandText())},
-            {4, TForm_rel_omissos_nome::SQL},
-            {5, posicional(TForm_rel_recusadas().cdsRel.commandText())},
-            {6, posicional(TForm_rel_recusadas_nome().cdsRel.commandText())},
-            {7, TForm_rel_subst_recusadas::SQL}};
+    return {{0, posicional(TForm_rel_aceitas())},
+            {1, posicional(TForm_rel_ativos())},
+            {2, posicional(TForm_rel_entregue_fora_prazo())},
+            {3, posicional(TForm_rel_omissos())},
+            {4, posicional(TForm_rel_omissos_nome())},
+            {5, posicional(TForm_rel_recusadas())},
+            {6, posicional(TForm_rel_recusadas_nome())},
+            {7, posicional(TForm_rel_subst_recusadas())}};
 }
 
 } // namespace

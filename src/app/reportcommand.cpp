@@ -4,6 +4,7 @@
 
 #include "data/tdmprincipal.h"
 #include "reports/configuracaorelatorios.h"
+#include "reports/geracaorelatorio.h"
 #include "reports/saidapdf.h"
 #include "reports/tabelarelatorios.h"
 #include "reports/widgets/saidajanela.h"
@@ -103,28 +104,31 @@ int ExecutaRelatorio(const PedidoRelatorio &p)
         } else if (p.saida == PedidoRelatorio::Impressora) {
             saida = std::make_unique<SaidaJanela>(ui);
         }
-        ConfiguracaoRelatorios config(dm, ui, saida.get());
-        config.cria();
-        config.mostra();
-        config.escolheRelatorio(p.item);
-        config.escolheModo(p.modo);
-        if (p.modo == ConfiguracaoRelatorios::ApenasMunicipio) {
-            const int posicao = int(config.ListaCodigos().indexOf(p.municipio));
-            if (posicao < 0) {
+
+        PedidoGeracao g;
+        g.item = p.item;
+        g.modo = ModoMunicipios(p.modo);
+        g.indice = p.indice == 1 ? u'D' : u'P';
+        g.csv = p.saida == PedidoRelatorio::Csv;
+        g.impressora = p.saida == PedidoRelatorio::Impressora;
+        g.saida = saida.get();
+        if (g.modo == ModoMunicipios::ApenasMunicipio) {
+            const ClientDataSet &municipios = dm.cdsMunicipios;
+            for (int linha = 0; linha < municipios.recordCount(); ++linha)
+                if (municipios.valor(linha, QStringLiteral("MUNIC_CODIGO")).toString() == p.municipio) {
+                    g.codigoMunicipio = p.municipio;
+                    g.nomeMunicipio = municipios.valor(linha, QStringLiteral("MUNIC_NOME")).toString();
+                }
+            if (g.codigoMunicipio.isEmpty()) {
                 EscreveLinha(
                     stderr,
                     QStringLiteral("O município %1 não existe na tabela de municípios.").arg(p.municipio));
                 return 1;
             }
-            config.escolheMunicipio(posicao);
-            config.marcaGeraArquivoExcel(p.saida == PedidoRelatorio::Csv);
-            config.marcaDiretoImpressora(p.saida == PedidoRelatorio::Impressora);
         }
-        config.escolheIndice(p.indice);
-        config.gera();
-        for (const ScriptedUi::Mensagem &m : ui.mensagens())
-            if (m.icone == UserInterface::Icone::Erro)
-                return 1; // a refusal of the export, already shown
+        TContextoRelatorio contexto;
+        if (GeraRelatorios(dm, ui, contexto, g) == ResultadoGeracao::Recusada)
+            return 1; // the refusal was shown
         if (pdf) {
             pdf->grava(p.pdf);
             EscreveLinha(stdout, QStringLiteral("Relatório gravado em ") + p.pdf);

@@ -13,6 +13,6 @@ struct PedidoRelatorio {
 };
 
 // `orbel report --item N (--municipality CODE | --all-separate | --all-grouped) [--index P|D]
-// (--csv | --pdf FILE | --printer)`: the report window's generation without a display, with the same
+// (--csv | --pdf FILE | --printer)`: the generation the report window runs, without a display, with the same
 // checks, messages and files. 0 done, 1 refused or failed (usage errors are found before).
 int ExecutaRelatorio(const PedidoRelatorio &pedido);

@@ -1,7 +1,7 @@
 #include "reports/configuracaorelatorios.h"
 
 #include "data/tdmprincipal.h"
-#include "reports/exportacsv.h"
+#include "reports/geracaorelatorio.h"
 #include "reports/tabelarelatorios.h"
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
@@ -158,25 +158,12 @@ void ConfiguracaoRelatorios::habilitaOpcoes(bool sim)
     m_impressoraHabilitado = sim;
 }
 
-void ConfiguracaoRelatorios::executa(int item, bool separados, const QDate &hoje)
-{
-    ExecucaoRelatorio exec{m_dm, m_ui, m_ctx};
-    exec.indice = m_indice == 1 ? u'D' : u'P';
-    exec.geraArquivoExcel = m_excel;
-    exec.diretoImpressora = m_impressora;
-    exec.saida = m_saida;
-    exec.dia = hoje;
-    exec.momento = m_momento;
-    m_ui.processaEventos();
-    TabelaRelatorios::Operacao(item, separados)(exec);
-}
-
-void ConfiguracaoRelatorios::gera(const QDate &hoje)
+ResultadoGeracao ConfiguracaoRelatorios::gera(const QDate &hoje)
 {
     const int item = m_relatorio;
     if (!TabelaRelatorios::Operacao(item, m_modo == Separados)) {
         m_ui.informa(QStringLiteral("Impressão"), TabelaRelatorios::AvisoIndisponivel(item));
-        return;
+        return ResultadoGeracao::Recusada;
     }
 
     // D7 on every path: the options come back, and their rules with them
@@ -196,49 +183,24 @@ void ConfiguracaoRelatorios::gera(const QDate &hoje)
     if (m_modo == ApenasMunicipio && m_municipio >= 0)
         m_dm.GravaParametro(kUltimoMunicipio, m_codigos[m_municipio]);
 
-    if (m_indice < 0)
-        throw OrbelError(QStringLiteral("Favor informar o índice"));
-    const QString chave =
-        m_indice == 1 ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
-    m_ctx.DataLimite = ConverteData(m_dm.LeParametro(chave));
-    if (m_ctx.DataLimite.isEmpty())
-        throw OrbelError(
-            QStringLiteral("Favor inserir data limite na tela de configutrações de parametros."));
-    if (m_modo == ApenasMunicipio && m_municipio < 0)
-        throw OrbelError(QStringLiteral("Favor selecionar o município"));
-
+    PedidoGeracao p;
+    p.item = item;
+    p.modo = ModoMunicipios(m_modo);
+    if (m_municipio >= 0) {
+        p.codigoMunicipio = m_codigos[m_municipio];
+        p.nomeMunicipio = m_nomes[m_municipio];
+    }
+    if (m_indice >= 0)
+        p.indice = m_indice == 1 ? u'D' : u'P';
+    p.csv = m_excel;
+    p.impressora = m_impressora;
+    p.saida = m_saida;
+    p.dia = hoje;
+    p.momento = m_momento;
     habilitaOpcoes(false);
     mudou();
     m_ui.processaEventos();
-
-    if (m_modo == Agrupados) {
-        m_ctx.CodigoMunicipio = QStringLiteral("0");
-        m_ctx.NomeMunicipio = QStringLiteral("Todos os Municípios");
+    if (m_modo != ApenasMunicipio)
         m_excel = true;
-        if (TabelaRelatorios::PermiteAgrupados(item))
-            executa(item, false, hoje);
-    } else if (m_modo == Separados) {
-        ClientDataSet &municipios = m_dm.cdsMunicipios;
-        for (int linha = 0; linha < municipios.recordCount(); ++linha) {
-            m_ctx.CodigoMunicipio = municipios.valor(linha, QStringLiteral("MUNIC_CODIGO")).toString();
-            m_ctx.NomeMunicipio = municipios.valor(linha, QStringLiteral("MUNIC_NOME")).toString();
-            m_excel = true;
-            executa(item, true, hoje);
-            if (item == TabelaRelatorios::Indices)
-                break; // one file for every municipality
-            m_ui.processaEventos();
-        }
-    } else {
-        m_ctx.CodigoMunicipio = m_codigos[m_municipio];
-        m_ctx.NomeMunicipio = m_nomes[m_municipio];
-        executa(item, false, hoje);
-        return;
-    }
-
-    QString pasta = QDir::toNativeSeparators(PastaRelatoriosDoDia(hoje));
-    pasta.chop(1);
-    m_ui.informa(QStringLiteral("Finalização da Exportação"),
-                 QStringLiteral("Relatórios exportados com sucesso!\r\nArquivos salvos na pastas: ") + pasta);
-    if (m_ui.pergunta(QStringLiteral("Confirmação"), QStringLiteral("Abrir pasta com os Relatórios?")))
-        m_ui.abrePasta(PastaRelatoriosDoDia(hoje));
+    return GeraRelatorios(m_dm, m_ui, m_ctx, p);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/contextorelatorio.h"
+#include "reports/geracaorelatorio.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,8 +14,7 @@ class UserInterface;
 class SaidaRelatorio;
 
 // The report window's state and rules apart from its widgets: the report choice, the municipality
-// mode, the index and the two output boxes, and the generation. The window mirrors this state after
-// every change; the command line drives the same object.
+// mode, the index and the two output boxes. The window mirrors this state after every change.
 class ConfiguracaoRelatorios
 {
   public:
@@ -35,8 +35,9 @@ class ConfiguracaoRelatorios
     void marcaGeraArquivoExcel(bool marcado);
     void marcaDiretoImpressora(bool marcado);
 
-    // "&Gerar relatório". An error reaches the caller after the controls are enabled again.
-    void gera(const QDate &hoje = QDate::currentDate());
+    // "&Gerar relatório", through the generation `orbel report` runs too. An error reaches the
+    // caller after the controls are enabled again.
+    ResultadoGeracao gera(const QDate &hoje = QDate::currentDate());
 
     // --- state the window shows ------------------------------------------------------------------
     int relatorio() const { return m_relatorio; }
@@ -69,7 +70,6 @@ class ConfiguracaoRelatorios
     void regraRelatorio();
     void regraModo();
     void habilitaOpcoes(bool sim);
-    void executa(int item, bool separados, const QDate &hoje);
     void mudou();
 
     TdmPrincipal &m_dm;

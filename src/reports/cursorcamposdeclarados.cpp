@@ -23,13 +23,13 @@ QVariant comoDeclarado(const QVariant &v, CampoDeclarado::Tipo tipo)
 }
 } // namespace
 
-CursorCamposDeclarados::CursorCamposDeclarados(ClientDataSet &dados, QVector<CampoDeclarado> campos)
-    : m_base(dados), m_campos(std::move(campos))
+CursorCamposDeclarados::CursorCamposDeclarados(CursorRelatorio &base, QVector<CampoDeclarado> campos)
+    : m_base(base), m_campos(std::move(campos))
 {
     for (const CampoDeclarado &c : m_campos) {
-        const int i = dados.indiceCampo(c.nome);
+        const int i = base.indice(c.nome);
         if (i < 0)
-            throw OrbelError(QStringLiteral("%1: Campo '%2' não encontrado.").arg(dados.nome(), c.nome));
+            throw OrbelError(QStringLiteral("cdsRel: Campo '%1' não encontrado.").arg(c.nome));
         m_indices << i;
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "reports/definicaorelatorio.h"
 #include "reports/engine/cursorrelatorio.h"
-#include "reports/layoutrelatorio.h"
 
-// The rows of a layout's own set through its declared field list: only those fields, in declared
-// order, each value as its declaration holds it (a date column read as a timestamp stays a date).
+// The rows of a cursor through a declared field list: only those fields, in declared order, each
+// value as its declaration holds it (a date column read as a timestamp stays a date).
 class CursorCamposDeclarados : public CursorRelatorio
 {
   public:
-    CursorCamposDeclarados(ClientDataSet &dados, QVector<CampoDeclarado> campos);
+    // The base cursor stays the caller's.
+    CursorCamposDeclarados(CursorRelatorio &base, QVector<CampoDeclarado> campos);
     QStringList campos() const override;
     void reinicia() override { m_base.reinicia(); }
     bool proxima() override { return m_base.proxima(); }
@@ -17,7 +18,7 @@ class CursorCamposDeclarados : public CursorRelatorio
     QVariant valorSeguinte(int campo) const override;
 
   private:
-    CursorClientDataSet m_base;
+    CursorRelatorio &m_base;
     QVector<CampoDeclarado> m_campos;
-    QVector<int> m_indices; // column of each declared field in the set
+    QVector<int> m_indices; // column of each declared field in the base
 };

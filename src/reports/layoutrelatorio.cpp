@@ -2,50 +2,49 @@
 
 #include "shell/formatacao.h"
 
-LayoutRelatorio::LayoutRelatorio(const QString &titulo, Orientacao orientacao, Secretaria secretaria)
-    : Relatorio(titulo),
-      m_secretaria(secretaria == DaFazenda ? QStringLiteral("Secretaria de Estado da Fazenda de Vesperia")
-                                           : QStringLiteral("Secretaria de Estado de Fazenda de Vesperia"))
+LayoutRelatorio::LayoutRelatorio(DefinicaoRelatorio definicao, const TContextoRelatorio &contexto)
+    : Relatorio(definicao.titulo), m_definicao(std::move(definicao))
 {
-    setOrientacao(orientacao);
+    const DefinicaoRelatorio &d = m_definicao;
+    setOrientacao(d.orientacao);
     aoIniciar([this] { m_ultimoMunicipio.clear(); });
+    cabecalho(contexto);
+
+    for (const GrupoRelatorio &g : d.grupos)
+        adicionaGrupo(g.nome, [campos = g.campos](const LinhaRelatorio &l) {
+            if (campos.size() == 1)
+                return l.valor(campos[0]);
+            QVariantList v;
+            for (const QString &c : campos)
+                v << l.valor(c);
+            return QVariant(v);
+        }).setRepeteCabecalho(g.repeteCabecalho);
+
+    const MontadorBandas montador(*this, d.colunas, d.totais);
+    if (d.titulosNoCabecalho && !d.colunas.isEmpty()) {
+        montador.titulos(cabecalhoColunas(), 0);
+        cabecalhoColunas().setAltura(Linha + 1);
+    }
+    for (const GrupoRelatorio &g : d.grupos) {
+        Grupo &grupo = *this->grupo(g.nome);
+        grupo.cabecalho().setNome(QStringLiteral("cabecalho_") + g.nome);
+        grupo.rodape().setNome(QStringLiteral("rodape_") + g.nome);
+        montador.banda(grupo.cabecalho(), g.cabecalho);
+        montador.banda(grupo.rodape(), g.rodape);
+    }
+    montador.valores(detalhe(), 0);
+    montador.banda(sumario(), d.sumario);
 }
 
-void LayoutRelatorio::declaraConsulta(const QString &sql, QVector<CampoDeclarado> campos)
+void LayoutRelatorio::cabecalho(const TContextoRelatorio &c)
 {
-    cdsRel.setCommandText(sql);
-    m_campos = std::move(campos);
-}
-
-Elemento &LayoutRelatorio::rotulo(Banda &banda, double x, double y, double largura, const QString &texto,
-                                  Qt::Alignment alinhamento)
-{
-    return banda.rotulo({x, y, largura, Linha}, texto).setAlinhamento(alinhamento);
-}
-
-Elemento &LayoutRelatorio::campo(Banda &banda, double x, double y, double largura, const QString &nome,
-                                 const QString &mascara, Qt::Alignment alinhamento)
-{
-    return banda.campo({x, y, largura, Linha}, nome, mascara).setAlinhamento(alinhamento);
-}
-
-Elemento &LayoutRelatorio::campos(Banda &banda, double x, double y, double largura, const QStringList &nomes)
-{
-    return banda.texto({x, y, largura, Linha}, [this, nomes] {
-        QStringList partes;
-        for (const QString &n : nomes)
-            if (const QString t = texto(n); !t.isEmpty())
-                partes << t;
-        return partes.join(u' ');
-    });
-}
-
-void LayoutRelatorio::cabecalhoPadrao(std::function<QString()> titulo, std::function<QString()> municipio)
-{
+    const DefinicaoRelatorio &d = m_definicao;
     Banda &cab = cabecalhoPagina();
-    cab.setNome(QStringLiteral("cabecalho_pagina"));
     const double largura = larguraUtil();
-    rotulo(cab, 0, 0, largura - 60, m_secretaria)
+    cab.rotulo({0, 0, largura - 60, Linha},
+               d.secretaria == DefinicaoRelatorio::Secretaria::DaFazenda
+                   ? QStringLiteral("Secretaria de Estado da Fazenda de Vesperia")
+                   : QStringLiteral("Secretaria de Estado de Fazenda de Vesperia"))
         .setNegrito()
         .setTamanho(10)
         .setNome(QStringLiteral("qrlSecretaria"));
@@ -53,20 +52,33 @@ void LayoutRelatorio::cabecalhoPadrao(std::function<QString()> titulo, std::func
               [this] { return QStringLiteral("Impresso: ") + Formatacao::dataHora(dataHoraImpressao()); })
         .setAlinhamento(Qt::AlignRight)
         .setNome(QStringLiteral("qrlImpresso"));
-    cab.texto({0, 5, largura, Linha},
-              [this] {
-                  return QStringLiteral("Declaração Anual do Movimento Econômico Fiscal - Ano Base ") +
-                         legenda(QStringLiteral("qrpLabelAno"));
-              })
+    cab.rotulo({0, 5, largura, Linha},
+               QStringLiteral("Declaração Anual do Movimento Econômico Fiscal - Ano Base ") + c.AnoBase)
         .setNome(QStringLiteral("qrpLabelAno"));
-    cab.texto({0, 10, largura, Linha + 0.5}, std::move(titulo))
+    cab.rotulo({0, 10, largura, Linha + 0.5}, d.tituloPagina.texto + TextoDoContexto(c, d.tituloPagina.valor))
         .setNegrito()
         .setTamanho(9)
         .setNome(QStringLiteral("qrlTitulo"));
     double y = 15.5;
-    if (municipio) {
+    if (!d.linhaCabecalho.isEmpty()) {
+        const double parte = largura / double(d.linhaCabecalho.size());
+        double x = 0;
+        for (const TextoCabecalho &t : d.linhaCabecalho) {
+            cab.rotulo({x, y, parte, Linha}, t.texto + TextoDoContexto(c, t.valor));
+            x += parte;
+        }
+        y += Linha + 0.5;
+    }
+    using Origem = MunicipioCabecalho::Origem;
+    const MunicipioCabecalho &m = d.municipio;
+    if (m.origem != Origem::Nenhum) {
+        if (m.origem == Origem::DoContexto)
+            m_municipio = m.limite >= 0 ? c.NomeMunicipio.left(m.limite) : c.NomeMunicipio;
         cab.texto({0, y, largura, Linha},
-                  [m = std::move(municipio)] { return QStringLiteral("Município: ") + m(); })
+                  [this, m] {
+                      return QStringLiteral("Município: ") +
+                             (m.origem == Origem::DaLinha ? municipioDaLinha(m.campo) : m_municipio);
+                  })
             .setNome(QStringLiteral("qrlMunicipio"));
         y += Linha + 0.5;
     }
@@ -80,25 +92,4 @@ QString LayoutRelatorio::municipioDaLinha(const QString &campo)
     if (!nome.isEmpty())
         m_ultimoMunicipio = nome;
     return m_ultimoMunicipio;
-}
-
-Banda &LayoutRelatorio::sumarioComContagem(const QString &texto, double largura)
-{
-    Banda &sum = sumario();
-    sum.setNome(QStringLiteral("sumario"));
-    sum.regua(0, 0.5, larguraUtil(), 0.2);
-    rotulo(sum, 0, 1, largura, texto);
-    sum.contagem({largura, 1, 20, Linha});
-    return sum;
-}
-
-void LayoutRelatorio::titulosColunas(Banda &banda, double y, const QVector<Coluna> &colunas)
-{
-    double fim = 0;
-    for (const Coluna &c : colunas) {
-        rotulo(banda, c.x, y, c.largura, c.titulo, c.alinhamento).setNegrito();
-        fim = std::max(fim, c.x + c.largura);
-    }
-    banda.regua(0, y + Linha, larguraUtil(), 0.2);
-    banda.setAltura(y + Linha + 1);
 }

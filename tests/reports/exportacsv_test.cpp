@@ -76,7 +76,8 @@ TEST(CsvExport, SetUnderEditIsRefusedAndUnwritableFileNamesItself)
     ClientDataSet cds("cdsTeste");
     cds.setCommandText("SELECT MUNIC_CODIGO FROM MUNICIPIOS WHERE MUNIC_CODIGO = '001'");
     cds.open(e.dm->MainConnection());
-    CursorCamposDeclarados fonte(cds, {{"MUNIC_CODIGO", CampoDeclarado::Texto, 3}});
+    CursorClientDataSet linhas(cds);
+    CursorCamposDeclarados fonte(linhas, {{"MUNIC_CODIGO", CampoDeclarado::Texto, 3}});
     fonte.reinicia();
     cds.edit();
     EXPECT_TRUE(ExportaCSV(e.ui, fonte, "edicao.csv", true, kDia, cds.emEdicao()).isEmpty());

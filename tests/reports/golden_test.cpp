@@ -43,7 +43,7 @@ TEST(GoldenReports, CsvAndPagesOfEveryItemForTwoMunicipalities)
             contexto.CodigoMunicipio = municipio;
             contexto.NomeMunicipio = config.nomesMunicipios()[config.ListaCodigos().indexOf(municipio)];
             contexto.AvisaUsuario = false;
-            contexto.DataLimite = QStringLiteral("31.03.2024");
+            contexto.DataLimite = QDate(2024, 3, 31);
             exec.geraArquivoExcel = true;
             exec.dia = dia;
             const QStringList antes = QDir(PastaRelatoriosDoDia(dia)).entryList(QDir::Files);

@@ -115,7 +115,7 @@ TEST(ReportWindow, OneMunicipalityPreviewsPrintsOrExportsAndIsRemembered)
     EXPECT_TRUE(j.ui.mensagens().isEmpty()); // no closing message
     EXPECT_EQ(j.dm->LeParametro("ULTIMOMUNICREL"), QString("001"));
     EXPECT_EQ(TContextoRelatorio::DoPrograma().CodigoMunicipio, QString("001"));
-    EXPECT_EQ(TContextoRelatorio::DoPrograma().DataLimite, QString("15.03.2024"));
+    EXPECT_EQ(TContextoRelatorio::DoPrograma().DataLimite, QDate(2024, 3, 15));
     EXPECT_EQ(j.ui.aguardes().value(0),
               QString("  Gerando relatório de ALVORADA DO NORTE. Por favor aguarde.  "));
     EXPECT_TRUE(j.ui.aguardeAtual().isEmpty());

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace
 {
 
@@ -32,6 +34,27 @@ QString formata(const QVariant &valor, const QString &mascara)
 }
 
 } // namespace
+
+bool FiltroTotal::aceita(const QVariant &valor) const
+{
+    if (condicao == Todas)
+        return true;
+    if (valor.isNull())
+        return false;
+    const double v = valor.toDouble();
+    switch (condicao) {
+    case Positivo:
+        return v > 0;
+    case PositivoOuZero:
+        return v >= 0;
+    case Negativo:
+        return v < 0;
+    case Zero:
+        return v == 0;
+    default:
+        return true;
+    }
+}
 
 // --- Elemento -----------------------------------------------------------------------------------
 
@@ -85,6 +108,11 @@ Elemento &Elemento::setVisivel(bool visivel)
     m_visivel = visivel;
     return *this;
 }
+Elemento &Elemento::setOrigem(const QString &origem)
+{
+    m_origem = origem;
+    return *this;
+}
 
 // --- Banda --------------------------------------------------------------------------------------
 
@@ -115,12 +143,6 @@ double Banda::altura() const
     return h;
 }
 
-Banda &Banda::setAtiva(bool ativa)
-{
-    m_ativa = ativa;
-    return *this;
-}
-
 Elemento &Banda::acrescenta(Elemento::Tipo tipo, const QRectF &caixa)
 {
     m_elementos.push_back(Elemento(tipo, caixa));
@@ -147,31 +169,28 @@ Elemento &Banda::texto(const QRectF &caixa, std::function<QString()> calcula)
     return e;
 }
 
-Elemento &Banda::contagem(const QRectF &caixa, const Grupo *escopo, const QString &mascara)
+Elemento &Banda::contagem(const QRectF &caixa, const Grupo *escopo, const QString &mascara,
+                          const FiltroTotal &filtro)
 {
     Elemento &e = acrescenta(Elemento::Tipo::Contagem, caixa);
     e.m_escopo = escopo;
+    e.m_filtro = filtro;
     return e.setMascara(mascara);
 }
 
-Elemento &Banda::soma(const QRectF &caixa, const QString &campo, const Grupo *escopo, const QString &mascara)
+Elemento &Banda::soma(const QRectF &caixa, const QString &campo, const Grupo *escopo, const QString &mascara,
+                      const FiltroTotal &filtro)
 {
     Elemento &e = acrescenta(Elemento::Tipo::Soma, caixa);
     e.m_campo = campo;
     e.m_escopo = escopo;
+    e.m_filtro = filtro;
     return e.setMascara(mascara);
 }
 
 Elemento &Banda::regua(double x, double y, double largura, double espessura)
 {
     return acrescenta(Elemento::Tipo::Regua, QRectF(x, y, largura, espessura));
-}
-
-Elemento &Banda::retangulo(const QRectF &caixa, double espessura)
-{
-    Elemento &e = acrescenta(Elemento::Tipo::Retangulo, caixa);
-    e.m_texto = QString::number(espessura); // the frame's thickness travels in the text
-    return e;
 }
 
 Banda &Banda::antesDeImprimir(std::function<bool()> gancho)
@@ -236,10 +255,6 @@ double Relatorio::larguraUtil() const
 {
     return ((m_orientacao == Orientacao::Retrato ? LarguraA4 : AlturaA4) - 2 * Margem) / 10.0;
 }
-void Relatorio::setNumeraPaginas(bool numera)
-{
-    m_numeraPaginas = numera;
-}
 
 Banda &Relatorio::cabecalhoPagina()
 {
@@ -283,6 +298,14 @@ Grupo &Relatorio::adicionaGrupo(const QStringList &campos)
     });
 }
 
+Grupo *Relatorio::grupo(const QString &nome) const
+{
+    for (const auto &g : m_grupos)
+        if (g->m_nome == nome)
+            return g.get();
+    return nullptr;
+}
+
 void Relatorio::aoIniciar(std::function<void()> gancho)
 {
     m_aoIniciar.push_back(std::move(gancho));
@@ -291,6 +314,11 @@ void Relatorio::aoIniciar(std::function<void()> gancho)
 void Relatorio::setCursor(CursorRelatorio *cursor)
 {
     m_cursor = cursor;
+}
+
+void Relatorio::adicionaOrigem(const QString &nome, CursorRelatorio *origem)
+{
+    m_origens.insert(nome, origem);
 }
 
 QVariant Relatorio::valor(const QString &campo) const
@@ -314,11 +342,6 @@ QDateTime Relatorio::dataHoraImpressao() const
     return m_momento.isValid() ? m_momento : QDateTime::currentDateTime();
 }
 
-void Relatorio::setProgresso(std::function<void(int)> progresso)
-{
-    m_progresso = std::move(progresso);
-}
-
 // --- laying out ---------------------------------------------------------------------------------
 
 // The state of one pass: where the next band goes, the counts and sums so far.
@@ -336,6 +359,8 @@ struct Relatorio::Montagem {
         Elemento *elemento;
         int grupo; // -1: the whole report
         int campo = -1;
+        int teste = -1; // the column the filter tests
+        bool conta = false;
         double total = 0;
     };
     std::vector<Soma> somas{};
@@ -380,7 +405,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
     m.saida.titulo = m_titulo;
     m.saida.paisagem = paisagem;
     m.saida.tamanho = paisagem ? QSize(AlturaA4, LarguraA4) : QSize(LarguraA4, AlturaA4);
-    m.limite = m.saida.tamanho.height() - Margem - (m_numeraPaginas ? AlturaRodape : 0);
+    m.limite = m.saida.tamanho.height() - Margem - AlturaRodape;
     const size_t nGrupos = m_grupos.size();
     m.contagemGrupo.assign(nGrupos, 0);
     m.grupoAberto.assign(nGrupos, 0);
@@ -390,15 +415,21 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
     std::function<void(Banda &)> colhe = [&](Banda &b) {
         for (Elemento &e : b.m_elementos) {
             // this pass's cursor decides where each column is
-            e.m_indiceCampo =
-                m_cursor && e.m_tipo == Elemento::Tipo::Campo ? m_cursor->indice(e.m_campo) : -1;
-            if (e.m_tipo == Elemento::Tipo::Soma) {
+            e.m_cursorCampo = e.m_origem.isEmpty() ? m_cursor : m_origens.value(e.m_origem);
+            e.m_indiceCampo = e.m_cursorCampo && e.m_tipo == Elemento::Tipo::Campo
+                                  ? e.m_cursorCampo->indice(e.m_campo)
+                                  : -1;
+            const bool filtrada =
+                e.m_tipo == Elemento::Tipo::Contagem && e.m_filtro.condicao != FiltroTotal::Todas;
+            if (e.m_tipo == Elemento::Tipo::Soma || filtrada) {
                 int g = -1;
                 for (size_t i = 0; i < nGrupos; ++i)
                     if (m_grupos[i].get() == e.m_escopo)
                         g = int(i);
+                const QString testado = e.m_filtro.campo.isEmpty() ? e.m_campo : e.m_filtro.campo;
                 m.indiceSoma.insert(&e, int(m.somas.size()));
-                m.somas.push_back({&e, g, m_cursor ? m_cursor->indice(e.m_campo) : -1});
+                m.somas.push_back({&e, g, m_cursor && !filtrada ? m_cursor->indice(e.m_campo) : -1,
+                                   m_cursor ? m_cursor->indice(testado) : -1, filtrada});
             }
         }
         for (auto &f : b.m_filhas)
@@ -429,15 +460,17 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
             case Elemento::Tipo::Campo:
                 if (soTotais)
                     break;
-                e.m_texto = formata(e.m_indiceCampo >= 0 ? m_cursor->valor(e.m_indiceCampo) : QVariant(),
-                                    e.m_mascara);
+                e.m_texto = formata(
+                    e.m_indiceCampo >= 0 ? e.m_cursorCampo->valor(e.m_indiceCampo) : QVariant(), e.m_mascara);
                 break;
             case Elemento::Tipo::Texto:
                 if (!soTotais)
                     e.m_texto = e.m_calcula ? e.m_calcula() : QString();
                 break;
             case Elemento::Tipo::Contagem: {
-                const int n = contagem(e.m_escopo);
+                const auto filtrada = m.indiceSoma.constFind(&e);
+                const int n = filtrada == m.indiceSoma.constEnd() ? contagem(e.m_escopo)
+                                                                  : int(m.somas[size_t(*filtrada)].total);
                 e.m_texto = e.m_mascara.isEmpty() ? QString::number(n) : Formatacao::mascara(n, e.m_mascara);
                 break;
             }
@@ -458,8 +491,6 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
     // `repeticao`: a group header printed again at the top of a page, whose after-print
     // hooks do not run (running totals must not restart in the middle of a group).
     std::function<bool(Banda &, bool)> imprime = [&](Banda &b, bool repeticao) -> bool {
-        if (!b.m_ativa)
-            return false;
         calculaTextos(b, false);
         for (auto &antes : b.m_antes)
             if (!antes())
@@ -468,9 +499,18 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
             ++m.contagemTotal;
             for (auto &c : m.contagemGrupo)
                 ++c;
-            for (auto &s : m.somas)
-                if (s.campo >= 0)
-                    s.total += m_cursor->valor(s.campo).toDouble();
+            for (auto &s : m.somas) {
+                const FiltroTotal &f = s.elemento->m_filtro;
+                if (f.condicao != FiltroTotal::Todas &&
+                    !f.aceita(s.teste >= 0 ? m_cursor->valor(s.teste) : QVariant()))
+                    continue;
+                if (s.conta) {
+                    s.total += 1;
+                } else if (s.campo >= 0) {
+                    const double v = m_cursor->valor(s.campo).toDouble();
+                    s.total += f.absoluto ? std::abs(v) : v;
+                }
+            }
             calculaTextos(b, true); // the detail's own counts and sums include its row
         }
 
@@ -483,8 +523,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
         };
         QVector<Linhas> quebradas;
         for (const Elemento &e : b.m_elementos) {
-            if (!e.m_quebra || !e.m_visivel || e.m_tipo == Elemento::Tipo::Regua ||
-                e.m_tipo == Elemento::Tipo::Retangulo)
+            if (!e.m_quebra || !e.m_visivel || e.m_tipo == Elemento::Tipo::Regua)
                 continue;
             const QRect r(decimos(e.m_caixa.x()), decimos(e.m_caixa.y()), decimos(e.m_caixa.width()),
                           decimos(e.m_caixa.height()));
@@ -516,9 +555,6 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
                                decimos(e.m_caixa.width()), decimos(e.m_caixa.height()));
             if (e.m_tipo == Elemento::Tipo::Regua) {
                 item.tipo = ItemPagina::Tipo::Regua;
-            } else if (e.m_tipo == Elemento::Tipo::Retangulo) {
-                item.tipo = ItemPagina::Tipo::Retangulo;
-                item.texto = e.m_texto;
             } else {
                 if (e.m_texto.isEmpty())
                     continue;
@@ -565,16 +601,12 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
         m.yConteudo = m.y;
     };
 
-    int linhas = 0;
     bool temLinha = false;
     if (m_cursor) {
         m_cursor->reinicia();
         temLinha = m_cursor->proxima();
     }
     while (temLinha) {
-        ++linhas;
-        if (m_progresso && linhas % 256 == 0)
-            m_progresso(linhas);
         // groups whose value changed start again, and so do all the groups inside them
         const LinhaRelatorio atual(*m_cursor, false);
         size_t muda = nGrupos;
@@ -615,30 +647,27 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
         // the last row stays current for the summary (and the page header of its page)
         temLinha = m_cursor->temSeguinte() && m_cursor->proxima();
     }
-    if (m_progresso)
-        m_progresso(linhas);
 
     imprime(*m_sumario, false);
     if (!m.paginaAberta)
         abrePagina(); // a report always has a page, with its headers
 
-    if (m_numeraPaginas) {
-        Fonte f;
-        f.pontos = 7;
-        const quint8 fonte = indiceFonte(m.saida, f);
-        m.saida.bandas.append(QStringLiteral("rodape_pagina"));
-        const quint16 banda = quint16(m.saida.bandas.size() - 1);
-        const int total = m.saida.quantidade();
-        const QSize t = m.saida.tamanho;
-        for (int p = 0; p < total; ++p) {
-            ItemPagina item;
-            item.banda = banda;
-            item.fonte = fonte;
-            item.alinhamento = quint16(Qt::AlignRight);
-            item.caixa = QRect(Margem, t.height() - Margem - 40, t.width() - 2 * Margem, 40);
-            item.texto = QStringLiteral("Página %1 de %2").arg(p + 1).arg(total);
-            m.saida.paginas[p].acrescenta(item);
-        }
+    // "Página N de M" at the foot of every page
+    Fonte f;
+    f.pontos = 7;
+    const quint8 fonte = indiceFonte(m.saida, f);
+    m.saida.bandas.append(QStringLiteral("rodape_pagina"));
+    const quint16 banda = quint16(m.saida.bandas.size() - 1);
+    const int total = m.saida.quantidade();
+    const QSize t = m.saida.tamanho;
+    for (int p = 0; p < total; ++p) {
+        ItemPagina item;
+        item.banda = banda;
+        item.fonte = fonte;
+        item.alinhamento = quint16(Qt::AlignRight);
+        item.caixa = QRect(Margem, t.height() - Margem - 40, t.width() - 2 * Margem, 40);
+        item.texto = QStringLiteral("Página %1 de %2").arg(p + 1).arg(total);
+        m.saida.paginas[p].acrescenta(item);
     }
     for (PaginaRelatorio &p : m.saida.paginas)
         p.compacta();

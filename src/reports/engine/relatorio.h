@@ -4,6 +4,7 @@
 #include "reports/engine/paginasrelatorio.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -15,50 +16,27 @@
 
 class Banda;
 class Grupo;
+class CursorRelatorio;
 class MedidorTexto;
 class Relatorio;
 
-// A banded report of ours: a layout declares its bands and their elements in code, then the
-// engine lays the rows of a cursor out into pages of positioned items (PaginasRelatorio), which
-// are painted on demand (preview, printer, PDF) or dumped as text.
+// A banded report of ours: bands and their elements, then the engine lays the rows of a cursor out
+// into pages of positioned items (PaginasRelatorio), which are painted on demand (preview, printer,
+// PDF) or dumped as text. The control lists do not place elements themselves: they are declared
+// (reports/definicaorelatorio.h) and MontadorBandas computes the positions.
 //
 // Positions are millimetres, relative to the band's top-left corner; the band spans the page
 // between the 10 mm margins (190 mm portrait, 277 mm landscape).
-//
-// Usage, a layout class per report:
-//
-//   class TForm_rel_exemplo : public Relatorio
-//   {
-//     public:
-//       TForm_rel_exemplo() : Relatorio(QStringLiteral("Exemplo"))
-//       {
-//           Banda &cab = cabecalhoPagina();
-//           qrpLabelAno = &cab.rotulo({0, 5, 100, 4}, QStringLiteral("Ano Base"));
-//           cab.texto({0, 10, 100, 4}, [this] { return QStringLiteral("Município: ") + texto("MUNIC_NOME");
-//           }); cabecalhoColunas().rotulo({0, 0, 30, 4}, QStringLiteral("IE")); Grupo &g =
-//           adicionaGrupo(QStringLiteral("CONTADOR")); g.cabecalho().campo({0, 0, 100, 4},
-//           QStringLiteral("CONTADOR")); detalhe().campo({0, 0, 30, 4}, QStringLiteral("IE"));
-//           detalhe().campo({150, 0, 40, 4}, QStringLiteral("VAF"), QStringLiteral("###,###,###,##0"))
-//               .setAlinhamento(Qt::AlignRight);
-//           detalhe().depoisDeImprimir([this] { m_total += valor("VAF").toDouble(); });
-//           g.cabecalho().depoisDeImprimir([this] { m_total = 0; });
-//           Banda &rod = g.rodape();
-//           rod.contagem({0, 0, 30, 4}, &g);
-//           pTotal = &rod.rotulo({150, 0, 40, 4}, {}).setAlinhamento(Qt::AlignRight);
-//           rod.antesDeImprimir([this] { pTotal->setValor(m_total, QStringLiteral("###,###,###,##0")); return
-//           true; }); sumario().rotulo({0, 0, 40, 4}, QStringLiteral("Total:")); sumario().contagem({40, 0,
-//           20, 4}); aoIniciar([this] { m_total = 0; }); // every pass starts from zero
-//       }
-//       Elemento *qrpLabelAno, *pTotal;
-//       double m_total = 0;
-//   };
-//
-//   CursorConsulta cursor(qry);            // or CursorClientDataSet(cds)
-//   TForm_rel_exemplo rel;
-//   rel.qrpLabelAno->setTexto(...);
-//   rel.setCursor(&cursor);
-//   PaginasRelatorio paginas = rel.monta(); // then GravaPdf / Despejo / VisualizaRelatorio /
-//   ImprimeRelatorio
+
+// Which printed detail rows a count or a sum takes: all of them, or those whose tested column passes
+// a test of its sign. A null value passes no test (it is counted nowhere and summed nowhere).
+struct FiltroTotal {
+    enum Condicao { Todas, NaoNulo, Positivo, PositivoOuZero, Negativo, Zero };
+    Condicao condicao = Todas;
+    QString campo;         // the column tested; empty: the summed column
+    bool absoluto = false; // sums absolute values
+    bool aceita(const QVariant &valor) const;
+};
 
 // What an element shows. Labels keep their text from print to print; the other kinds compute it
 // again before every print of their band, before the band's before-print hooks run, so a hook
@@ -66,7 +44,7 @@ class Relatorio;
 class Elemento
 {
   public:
-    enum class Tipo { Rotulo, Campo, Texto, Contagem, Soma, Regua, Retangulo };
+    enum class Tipo { Rotulo, Campo, Texto, Contagem, Soma, Regua };
 
     Tipo tipo() const { return m_tipo; }
     Elemento &setNome(const QString &nome);
@@ -92,6 +70,10 @@ class Elemento
     // A hidden element prints nothing (a hook may hide it for one print; it stays hidden until shown).
     Elemento &setVisivel(bool visivel);
     bool visivel() const { return m_visivel; }
+    // A field element reads the current row of a named source (Relatorio::adicionaOrigem) instead
+    // of the report's cursor.
+    Elemento &setOrigem(const QString &origem);
+    QString origem() const { return m_origem; }
     QRectF caixa() const { return m_caixa; } // mm, in the band
 
   private:
@@ -106,8 +88,11 @@ class Elemento
     Fonte m_fonte;
     bool m_quebra = false, m_visivel = true;
     std::function<QString()> m_calcula;
+    QString m_origem;
     const Grupo *m_escopo = nullptr; // count and sum: the group, or the whole report
+    FiltroTotal m_filtro;
     int m_indiceCampo = -1;
+    const CursorRelatorio *m_cursorCampo = nullptr;
 };
 
 class Banda
@@ -130,9 +115,6 @@ class Banda
     // Height in mm; by default the lowest element's bottom. Multi-line elements may grow it.
     Banda &setAltura(double mm);
     double altura() const;
-    // A band switched off prints nothing, its children neither.
-    Banda &setAtiva(bool ativa);
-    bool ativa() const { return m_ativa; }
 
     // --- elements (the references stay valid for the report's life) ---------------------------
     Elemento &rotulo(const QRectF &caixa, const QString &texto);
@@ -140,14 +122,15 @@ class Banda
     Elemento &campo(const QRectF &caixa, const QString &campo, const QString &mascara = {});
     // A text computed before each print.
     Elemento &texto(const QRectF &caixa, std::function<QString()> calcula);
-    // Printed detail rows of the group's scope (of the whole report without a group) so far.
-    Elemento &contagem(const QRectF &caixa, const Grupo *escopo = nullptr, const QString &mascara = {});
-    // Sum of a column over the printed detail rows of the scope (null counts as 0).
+    // Printed detail rows of the group's scope (of the whole report without a group) so far, those
+    // the filter takes.
+    Elemento &contagem(const QRectF &caixa, const Grupo *escopo = nullptr, const QString &mascara = {},
+                       const FiltroTotal &filtro = {});
+    // Sum of a column over the printed detail rows of the scope that the filter takes (null adds 0).
     Elemento &soma(const QRectF &caixa, const QString &campo, const Grupo *escopo = nullptr,
-                   const QString &mascara = {});
+                   const QString &mascara = {}, const FiltroTotal &filtro = {});
     // A horizontal rule of the given width, `espessura` mm thick.
     Elemento &regua(double x, double y, double largura, double espessura = 0.2);
-    Elemento &retangulo(const QRectF &caixa, double espessura = 0.2);
 
     // --- hooks ------------------------------------------------------------------------------
     // Before each print, after the element texts were computed: may change texts and values;
@@ -172,7 +155,6 @@ class Banda
     Tipo m_tipo;
     QString m_nome;
     double m_altura = -1;
-    bool m_ativa = true;
     std::deque<Elemento> m_elementos;
     std::vector<std::function<bool()>> m_antes;
     std::vector<std::function<void()>> m_depois;
@@ -219,8 +201,6 @@ class Relatorio
     void setOrientacao(Orientacao o);
     Orientacao orientacao() const { return m_orientacao; }
     double larguraUtil() const; // mm between the side margins
-    // "Página N de M" at the foot of every page (on by default).
-    void setNumeraPaginas(bool numera);
 
     // --- bands --------------------------------------------------------------------------------
     Banda &cabecalhoPagina();  // top of every page
@@ -233,6 +213,7 @@ class Relatorio
     // Grouped by one column, or by several joined (a change in any starts a new group).
     Grupo &adicionaGrupo(const QString &campo);
     Grupo &adicionaGrupo(const QStringList &campos);
+    Grupo *grupo(const QString &nome) const; // null when there is none of that name
 
     // Runs when each pass over the data starts, before any band: running totals go back to zero.
     void aoIniciar(std::function<void()> gancho);
@@ -240,6 +221,9 @@ class Relatorio
     // --- data -------------------------------------------------------------------------------
     void setCursor(CursorRelatorio *cursor); // not owned; must outlive monta()
     CursorRelatorio *cursor() const { return m_cursor; }
+    // A further source of values, read by the field elements that name it; the caller moves it
+    // (not owned; must outlive monta()).
+    void adicionaOrigem(const QString &nome, CursorRelatorio *origem);
     // The current row, for hooks and computed texts (invalid before the first and after the last).
     QVariant valor(const QString &campo) const;
     QString texto(const QString &campo) const; // plain text of the value, empty for null
@@ -250,9 +234,6 @@ class Relatorio
     // each pass starts.
     void setDataHoraImpressao(const QDateTime &momento);
     QDateTime dataHoraImpressao() const;
-
-    // Optional: told of every row read, so long work can show progress.
-    void setProgresso(std::function<void(int linhasLidas)> progresso);
 
     // Lays every row out into pages; each call is a new pass over the cursor (it starts again).
     // The measurer gives text widths for the multi-line elements; by default DejaVu's metrics.
@@ -266,12 +247,11 @@ class Relatorio
 
     QString m_titulo;
     Orientacao m_orientacao = Orientacao::Retrato;
-    bool m_numeraPaginas = true;
     std::unique_ptr<Banda> m_cabecalhoPagina, m_tituloBanda, m_cabecalhoColunas, m_detalhe, m_sumario;
     std::vector<std::unique_ptr<Grupo>> m_grupos;
     std::vector<std::function<void()>> m_aoIniciar;
     CursorRelatorio *m_cursor = nullptr;
+    QHash<QString, CursorRelatorio *> m_origens;
     QDateTime m_momentoFixo, m_momento;
-    std::function<void(int)> m_progresso;
     Montagem *m_montagem = nullptr; // during monta(): counts and sums of the pass
 };
