@@ -1,5 +1,6 @@
 #include "reports/tabelarelatorios.h"
 
+#include "reports/demonstrativosmunicipais.h"
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
 
@@ -42,7 +43,6 @@ bool UsaIndice(int item)
 
 OperacaoRelatorio Operacao(int item, bool separados)
 {
-    (void)separados; // item 9 alone changes in the walk, and it comes later
     switch (item) {
     case 0:
         return &Declaracoes_Aceitas_Por_Responsavel;
@@ -60,6 +60,16 @@ OperacaoRelatorio Operacao(int item, bool separados)
         return &Recusadas_Por_IE;
     case 7:
         return &Substituicoes_Recusadas;
+    case 9:
+        return separados ? &::Indices_Todos : &::Indices;
+    case 11:
+        return &VAF_A_Credito_Externo;
+    case 12:
+        return &VAF_B_Espelho;
+    case 13:
+        return &VAF_B_Debito;
+    case 14:
+        return &VAF_C;
     default:
         return nullptr;
     }
