@@ -57,15 +57,18 @@ struct TotalRelatorio {
     FiltroTotal filtro;
 };
 
-// One piece of a line: a text, a field or several, or a total. Pieces follow each other from the
-// left; one may instead stand under a column (its x and width), or end just before one.
+// One piece of a line: a text, a field or several, a value computed from the current row, a total,
+// or a rule across the band in the middle of the line. Pieces follow each other from the left; one may
+// instead stand under a column (its x and width), or end just before one.
 struct PecaLinha {
-    enum class Tipo { Texto, Campos, Total };
+    enum class Tipo { Texto, Campos, Total, Calculo, Regua };
 
     static PecaLinha rotulo(QString texto, double largura);
     static PecaLinha campo(QString campo, double largura);
     static PecaLinha campos(QStringList campos, double largura);
     static PecaLinha total(QString nome, double largura = 20);
+    static PecaLinha calculada(ColunaRelatorio::Calculo calculo, double largura);
+    static PecaLinha regua();
 
     PecaLinha negrito() const;
     PecaLinha direita() const;
@@ -81,6 +84,7 @@ struct PecaLinha {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     bool emNegrito = false;
     QString colunaSob, colunaAntes;
+    ColunaRelatorio::Calculo calculo;
 };
 using LinhaPecas = QVector<PecaLinha>;
 
@@ -116,6 +120,8 @@ struct MunicipioCabecalho {
     Origem origem = Origem::Nenhum;
     QString campo;   // DaLinha, DaPrimeiraLinha
     int limite = -1; // DoContexto: the first characters only
+    QString rotulo = QStringLiteral("Município: ");
+    QStringList campos = {}; // DaLinha: several fields instead of one, a blank between
 };
 
 // The declared field of a list that writes its CSV from its own field list: only these, in this
@@ -167,6 +173,10 @@ struct DefinicaoRelatorio {
     QString avisoTodos;
 
     QVector<ColunaRelatorio> colunas;
+    // A detail of lines of pieces (a form for each row) instead of the columns' line.
+    BandaDeclarada detalhe;
+    // A row it refuses is neither printed nor counted nor summed; the CSV file still holds it.
+    std::function<bool(const Relatorio &)> imprimeLinha;
     QVector<GrupoRelatorio> grupos; // the first is the outermost
     QVector<TotalRelatorio> totais;
     BandaDeclarada sumario;

@@ -85,6 +85,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
     exec.ui.processaEventos();
 
     layout.setCursor(cursor);
+    layout.setPrimeiraLinha(*cursor);
     if (d.municipio.origem == MunicipioCabecalho::Origem::DaPrimeiraLinha)
         layout.setMunicipio(Formatacao::textoSimples(cursor->valorSeguinte(d.municipio.campo)));
 

@@ -53,9 +53,10 @@ TEST(ReportCommand, WritesTheWindowsFilesAndRefusesWhatTheWindowRefuses)
     EXPECT_EQ(c.status, 1);
     EXPECT_TRUE(c.erros.contains("Não existem dados para serem exportados.")) << c.erros.toStdString();
 
+    // no index figures captured for the municipality
     c = l.roda({"report", "--item", "9", "--municipality", "001", "--csv"});
     EXPECT_EQ(c.status, 1);
-    EXPECT_TRUE(c.erros.contains("ainda não está disponível"));
+    EXPECT_TRUE(c.erros.contains("Não existem dados para serem exportados.")) << c.erros.toStdString();
 
     c = l.roda({"report", "--item", "7", "--municipality", "999", "--csv"});
     EXPECT_EQ(c.status, 1);
