@@ -57,6 +57,7 @@ DefinicaoRelatorio DefinicaoIndices()
         "MUN.MUNIC_CODIGO) AND ((ATI.INDICE_CODIGO = :INDICE) AND (ATI.MUNIC_CODIGO = :MUNIC_CODIGO))");
     d.consulta.parametros = {Indice(), Municipio()};
     d.arquivo = QStringLiteral("_Indices.csv");
+    d.aviso.clear(); // one row: no busy notice
     const auto bloco = [](const QString &titulo) {
         return LinhaPecas{PecaLinha::rotulo(titulo, 60).negrito()};
     };
@@ -285,6 +286,7 @@ DefinicaoRelatorio DefinicaoVAF_B_Debito()
     d.consulta.parametros = {
         Indice(), {QStringLiteral("CREDDEB"), QVariant(QStringLiteral("C"))}, Municipio()};
     d.arquivo = QStringLiteral("_VAF_B_Debito.csv");
+    d.aviso.clear(); // no busy notice
     const QString total = QStringLiteral("Valor declarado");
     d.colunas = ColunasTransferencias(QStringLiteral("Município declarante"), total);
     d.totais = TotaisTransferencias();
