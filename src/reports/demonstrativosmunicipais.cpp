@@ -137,10 +137,10 @@ DefinicaoRelatorio DefinicaoVAF_A_Credito_Externo()
             [](const Relatorio &r) {
                 return Formatacao::cnpj(r.texto(QStringLiteral("CNPJ_ESTABELECIMENTO")));
             },
-            32),
-        ColunaRelatorio(QStringLiteral("Incrição estadual"), QStringLiteral("VAFA_IE"), 27),
+            30),
+        ColunaRelatorio(QStringLiteral("Incrição estadual"), QStringLiteral("VAFA_IE"), 31),
         ColunaRelatorio(QStringLiteral("CNAE"), QStringLiteral("CNAE"), 20),
-        ColunaRelatorio(QStringLiteral("Razão social"), QStringLiteral("VAFA_NOME"), 85),
+        ColunaRelatorio(QStringLiteral("Razão social"), QStringLiteral("VAFA_NOME"), 83),
         ColunaRelatorio(QStringLiteral("Entrega"), QStringLiteral("VAFA_PRIMENTREGA"), 20),
         ColunaRelatorio(credito, QStringLiteral("VAFA_CREDITO"), 37, kInteiro, Qt::AlignRight),
     };
