@@ -14,6 +14,8 @@
 #include "data/tdmprincipal.h"
 #include "homebenchmark.h"
 #include "reports/configuracaorelatorios.h"
+#include "reports/demonstrativosmunicipais.h"
+#include "reports/engine/pintarelatorio.h"
 #include "reports/exportacsv.h"
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
@@ -77,20 +79,28 @@ void preparaEstado(const QString &pasta, TdmPrincipal &dm, ScriptedUi &ui)
     c.fecha();
 }
 
-// Each list's statement with its parameters marked "?", for the server to plan.
+// Each report's statement with its parameters marked "?", for the server to plan; the form for all
+// municipalities too where there is one.
 QList<std::pair<int, QString>> comandos()
 {
-    auto posicional = [](const DefinicaoRelatorio &d) {
-        return QString(d.consulta.sql).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")), "?");
+    auto posicional = [](const QString &sql) {
+        return QString(sql).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")), "?");
     };
-    return {{0, posicional(TForm_rel_aceitas())},
-            {1, posicional(TForm_rel_ativos())},
-            {2, posicional(TForm_rel_entregue_fora_prazo())},
-            {3, posicional(TForm_rel_omissos())},
-            {4, posicional(TForm_rel_omissos_nome())},
-            {5, posicional(TForm_rel_recusadas())},
-            {6, posicional(TForm_rel_recusadas_nome())},
-            {7, posicional(TForm_rel_subst_recusadas())}};
+    return {{0, posicional(TForm_rel_aceitas().consulta.sql)},
+            {1, posicional(TForm_rel_ativos().consulta.sql)},
+            {2, posicional(TForm_rel_entregue_fora_prazo().consulta.sql)},
+            {3, posicional(TForm_rel_omissos().consulta.sql)},
+            {4, posicional(TForm_rel_omissos_nome().consulta.sql)},
+            {5, posicional(TForm_rel_recusadas().consulta.sql)},
+            {6, posicional(TForm_rel_recusadas_nome().consulta.sql)},
+            {7, posicional(TForm_rel_subst_recusadas().consulta.sql)},
+            {9, posicional(DefinicaoIndices().consulta.sql)},
+            {9, posicional(SqlIndicesTodos())},
+            {11, posicional(DefinicaoVAF_A_Credito_Externo().consulta.sql)},
+            {11, posicional(DefinicaoVAF_A_Credito_Externo().consulta.sqlTodos)},
+            {12, posicional(DefinicaoVAF_B_Espelho().consulta.sql)},
+            {13, posicional(DefinicaoVAF_B_Debito().consulta.sql)},
+            {14, posicional(DefinicaoVAF_C().consulta.sql)}};
 }
 
 } // namespace
@@ -220,7 +230,11 @@ int main(int argc, char **argv)
         const int antes = int(saida.relatorios().size());
         const Medida doc = mede([&] {
             config.gera();
-            saida.grava(pdf);
+            // the pages of this item alone (item 10 gives three reports)
+            QList<const PaginasRelatorio *> estes;
+            for (int i = antes; i < saida.relatorios().size(); ++i)
+                estes << &saida.relatorios()[i];
+            GravaPdf(estes, pdf);
         });
         int paginas = 0;
         for (int i = antes; i < saida.relatorios().size(); ++i)
@@ -255,7 +269,7 @@ int main(int argc, char **argv)
     }
     std::printf("Pico de memória após os relatórios de todos os municípios: %.0f MB\n\n", picoMemoriaMb());
 
-    // plans: the statements of the lists and the state of the eight named indexes
+    // plans: the statements of the reports and the state of the eight named indexes
     FbConexao fb;
     fb.conecta(LeIni(ArquivoIni(), QStringLiteral("ORBEL"), QStringLiteral("Database")),
                QString::fromLatin1(TdmPrincipal::Usuario), QString::fromLatin1(TdmPrincipal::Senha));
@@ -282,7 +296,7 @@ int main(int argc, char **argv)
         const bool existe = q.next();
         const bool ativo = existe && q.value(0).toInt() == 0;
         std::printf("  %-26s %-8s %s\n", n.toUtf8().constData(), ativo ? "ativo" : "INATIVO",
-                    usados.contains(n) ? "usado pelas listas 0 a 7" : "(não usado por estas listas)");
+                    usados.contains(n) ? "usado pelos relatórios" : "(não usado pelos relatórios)");
         dentro = dentro && ativo;
     }
     q.finish();

@@ -168,7 +168,8 @@ struct DefinicaoRelatorio {
 
     ConsultaRelatorio consulta;
     // The busy notice: `aviso` + " de " + the municipality + ". Por favor aguarde.  ", or for all
-    // municipalities `avisoTodos` (by default `aviso` + " de TODOS OS MUNICÍPIOS.").
+    // municipalities `avisoTodos` (by default `aviso` + " de TODOS OS MUNICÍPIOS."); none when `aviso`
+    // is empty.
     QString aviso = QStringLiteral("  Gerando relatório");
     QString avisoTodos;
 

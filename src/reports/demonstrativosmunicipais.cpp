@@ -57,6 +57,7 @@ DefinicaoRelatorio DefinicaoIndices()
         "MUN.MUNIC_CODIGO) AND ((ATI.INDICE_CODIGO = :INDICE) AND (ATI.MUNIC_CODIGO = :MUNIC_CODIGO))");
     d.consulta.parametros = {Indice(), Municipio()};
     d.arquivo = QStringLiteral("_Indices.csv");
+    d.aviso.clear(); // one row: no busy notice
     const auto bloco = [](const QString &titulo) {
         return LinhaPecas{PecaLinha::rotulo(titulo, 60).negrito()};
     };
@@ -136,10 +137,10 @@ DefinicaoRelatorio DefinicaoVAF_A_Credito_Externo()
             [](const Relatorio &r) {
                 return Formatacao::cnpj(r.texto(QStringLiteral("CNPJ_ESTABELECIMENTO")));
             },
-            32),
-        ColunaRelatorio(QStringLiteral("Incrição estadual"), QStringLiteral("VAFA_IE"), 27),
+            30),
+        ColunaRelatorio(QStringLiteral("Incrição estadual"), QStringLiteral("VAFA_IE"), 31),
         ColunaRelatorio(QStringLiteral("CNAE"), QStringLiteral("CNAE"), 20),
-        ColunaRelatorio(QStringLiteral("Razão social"), QStringLiteral("VAFA_NOME"), 85),
+        ColunaRelatorio(QStringLiteral("Razão social"), QStringLiteral("VAFA_NOME"), 83),
         ColunaRelatorio(QStringLiteral("Entrega"), QStringLiteral("VAFA_PRIMENTREGA"), 20),
         ColunaRelatorio(credito, QStringLiteral("VAFA_CREDITO"), 37, kInteiro, Qt::AlignRight),
     };
@@ -285,6 +286,7 @@ DefinicaoRelatorio DefinicaoVAF_B_Debito()
     d.consulta.parametros = {
         Indice(), {QStringLiteral("CREDDEB"), QVariant(QStringLiteral("C"))}, Municipio()};
     d.arquivo = QStringLiteral("_VAF_B_Debito.csv");
+    d.aviso.clear(); // no busy notice
     const QString total = QStringLiteral("Valor declarado");
     d.colunas = ColunasTransferencias(QStringLiteral("Município declarante"), total);
     d.totais = TotaisTransferencias();

@@ -124,6 +124,8 @@ TEST(MunicipalStatements, WalksWriteEachMunicipalityAndTheIndexOnce)
         relogio.start();
         t.gera(9, ModoMunicipios::Separados, indice);
         EXPECT_GE(relogio.elapsed(), 2000);
+        EXPECT_TRUE(t.ui.aguardes().contains(
+            "  Gerando relatório de índice referente à TODOS os municípios... aguarde.  "));
         ASSERT_EQ(t.arquivos(), QStringList{"Índice - (TodosMunicipios).csv"});
         ComparaGolden(golden(indice, "Indices_TodosMunicipios.csv"), t.arquivo(t.arquivos()[0]));
         EXPECT_TRUE(t.ui.textos().join(" ").contains("Relatórios exportados com sucesso!"));
@@ -131,6 +133,8 @@ TEST(MunicipalStatements, WalksWriteEachMunicipalityAndTheIndexOnce)
         // credits of every municipality in one file
         t.limpaPasta();
         t.gera(11, ModoMunicipios::Agrupados, indice);
+        EXPECT_TRUE(
+            t.ui.aguardes().contains("  Gerando relatório VAF-A Crédito Externo de TODOS OS MUNICÍPIOS."));
         ASSERT_EQ(t.arquivos(), QStringList{"0_VAF_A_Credito_Externo.csv"});
         ComparaGolden(golden(indice, t.arquivos()[0]), t.arquivo(t.arquivos()[0]));
     }
@@ -167,6 +171,17 @@ TEST(MunicipalStatements, SumsWorkedOutByHand)
     t.gera(14, ModoMunicipios::ApenasMunicipio, u'P', "004", false);
     EXPECT_EQ(t.textos("detalhe"), QStringList({"BELA VISTA", "100", "251"}));
     EXPECT_EQ(t.textos("sumario"), QStringList({"Totais", "100", "251"}));
+
+    // the index and the debits of one municipality show no busy notice; the others name it
+    t.gera(9, ModoMunicipios::ApenasMunicipio, u'P', "001", false);
+    EXPECT_TRUE(t.ui.aguardes().isEmpty());
+    t.gera(13, ModoMunicipios::ApenasMunicipio, u'P', "001", false);
+    EXPECT_TRUE(t.ui.aguardes().isEmpty());
+    t.gera(12, ModoMunicipios::ApenasMunicipio, u'P', "001", false);
+    EXPECT_EQ(t.ui.aguardes().value(0), "  Gerando relatório de ALVORADA DO NORTE. Por favor aguarde.  ");
+    t.gera(11, ModoMunicipios::ApenasMunicipio, u'P', "001", false);
+    EXPECT_EQ(t.ui.aguardes().value(0),
+              "  Gerando relatório VAF-A Crédito Externo de ALVORADA DO NORTE. Por favor aguarde.  ");
 
     t.gera(9, ModoMunicipios::ApenasMunicipio, u'P', "001", false);
     EXPECT_TRUE(t.textos("detalhe").contains("0,123457"));
