@@ -1,17 +1,21 @@
-// Report benchmark on a state-size home. For items 0 to 7 it times one municipality's report as a
-// CSV file and as a PDF (the pages the preview would show), then the "Separados" walk of each item
-// over every municipality, and prints the peak memory after each phase. It also checks that the
-// eight named indexes are active and shows which of them the statements' plans use.
-//   bench_relatorios [--origem HOME] [--pasta DIR] [--municipio CODIGO]
+// Report benchmark on a state-size home, all seventeen items in one run: one municipality's report
+// as a CSV file and as a PDF (the pages the preview would show), the "Agrupados" report of the items
+// that have one, then the "Separados" walk of each item over every municipality; wall and processor
+// seconds side by side, the peak memory after each phase. It also checks that the eight named indexes
+// are active and shows which of them the statements' plans use.
+//   bench_relatorios [--origem HOME] [--pasta DIR] [--municipio CODIGO] [--itens 0,9,11]
 // --origem names a home that holds a captured state (its database is copied, never touched);
 // without it a state of 50 municipalities of 4,000 taxpayers (half deliver) is generated and
-// captured first. Targets: a single-municipality report under 2 s, a walk under 30 s.
+// captured first. Targets: a single-municipality report under 2 s, "Agrupados" under 10 s, a walk
+// under 30 s.
 
 #include "capture/capturaarquivos.h"
 #include "data/fbconexao.h"
 #include "data/tdmprincipal.h"
 #include "homebenchmark.h"
 #include "reports/configuracaorelatorios.h"
+#include "reports/demonstrativosmunicipais.h"
+#include "reports/engine/pintarelatorio.h"
 #include "reports/exportacsv.h"
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
@@ -29,6 +33,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 namespace
@@ -74,20 +79,28 @@ void preparaEstado(const QString &pasta, TdmPrincipal &dm, ScriptedUi &ui)
     c.fecha();
 }
 
-// Each list's statement with its parameters marked "?", for the server to plan.
+// Each report's statement with its parameters marked "?", for the server to plan; the form for all
+// municipalities too where there is one.
 QList<std::pair<int, QString>> comandos()
 {
-    auto posicional = [](const DefinicaoRelatorio &d) {
-        return QString(d.consulta.sql).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")), "?");
+    auto posicional = [](const QString &sql) {
+        return QString(sql).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")), "?");
     };
-    return {{0, posicional(TForm_rel_aceitas())},
-            {1, posicional(TForm_rel_ativos())},
-            {2, posicional(TForm_rel_entregue_fora_prazo())},
-            {3, posicional(TForm_rel_omissos())},
-            {4, posicional(TForm_rel_omissos_nome())},
-            {5, posicional(TForm_rel_recusadas())},
-            {6, posicional(TForm_rel_recusadas_nome())},
-            {7, posicional(TForm_rel_subst_recusadas())}};
+    return {{0, posicional(TForm_rel_aceitas().consulta.sql)},
+            {1, posicional(TForm_rel_ativos().consulta.sql)},
+            {2, posicional(TForm_rel_entregue_fora_prazo().consulta.sql)},
+            {3, posicional(TForm_rel_omissos().consulta.sql)},
+            {4, posicional(TForm_rel_omissos_nome().consulta.sql)},
+            {5, posicional(TForm_rel_recusadas().consulta.sql)},
+            {6, posicional(TForm_rel_recusadas_nome().consulta.sql)},
+            {7, posicional(TForm_rel_subst_recusadas().consulta.sql)},
+            {9, posicional(DefinicaoIndices().consulta.sql)},
+            {9, posicional(SqlIndicesTodos())},
+            {11, posicional(DefinicaoVAF_A_Credito_Externo().consulta.sql)},
+            {11, posicional(DefinicaoVAF_A_Credito_Externo().consulta.sqlTodos)},
+            {12, posicional(DefinicaoVAF_B_Espelho().consulta.sql)},
+            {13, posicional(DefinicaoVAF_B_Debito().consulta.sql)},
+            {14, posicional(DefinicaoVAF_C().consulta.sql)}};
 }
 
 } // namespace
@@ -97,6 +110,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString origem, pasta, municipio;
+    QList<int> itens;
+    for (int item = 0; item < TabelaRelatorios::Quantidade; ++item)
+        itens << item;
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); i += 2) {
         if (a[i] == QLatin1String("--origem"))
@@ -105,7 +121,12 @@ int main(int argc, char **argv)
             pasta = a[i + 1];
         else if (a[i] == QLatin1String("--municipio"))
             municipio = a[i + 1];
-        else
+        else if (a[i] == QLatin1String("--itens")) {
+            itens.clear();
+            for (const QString &n : a[i + 1].split(u','))
+                if (const int item = n.toInt(); item >= 0 && item < TabelaRelatorios::Quantidade)
+                    itens << item;
+        } else
             falha(QStringLiteral("opção desconhecida: ") + a[i]);
     }
     QTemporaryDir temporario;
@@ -157,68 +178,98 @@ int main(int argc, char **argv)
     const QString pdf = pasta + QStringLiteral("/relatorio.pdf");
     bool dentro = true;
 
-    std::printf("%-4s %-40s %7s %7s %7s %7s %7s %5s\n", "Item", "Relatório (um município)", "CSV s", "proc s",
-                "PDF s", "proc s", "linhas", "págs");
-    for (int item = 0; item <= 7; ++item) {
+    // Wall and processor seconds of one generation, the day folder emptied before it, and the data rows
+    // of the files it wrote.
+    struct Medida {
+        double s = 0, proc = 0;
+        int arquivos = 0, linhas = 0;
+    };
+    auto mede = [&](const std::function<void()> &gera) {
+        QDir(PastaRelatoriosDoDia()).removeRecursively();
+        ui.limpa();
+        Medida m;
+        QElapsedTimer t;
+        t.start();
+        const double p0 = processador();
+        gera();
+        m.s = t.nsecsElapsed() / 1e9;
+        m.proc = processador() - p0;
+        const QDir dia(PastaRelatoriosDoDia());
+        for (const QString &nome : dia.entryList(QDir::Files)) {
+            QFile f(dia.filePath(nome));
+            if (f.open(QIODevice::ReadOnly))
+                m.linhas += int(f.readAll().count('\n')) - 1;
+            ++m.arquivos;
+        }
+        return m;
+    };
+    auto texto = [](int item) { return TabelaRelatorios::Textos()[item].left(40).toUtf8(); };
+    auto meta = [&dentro](bool atingida) {
+        dentro = dentro && atingida;
+        return atingida ? "" : "  ACIMA DA META";
+    };
+    QList<int> disponiveis;
+    for (int item : itens) {
+        if (TabelaRelatorios::Operacao(item, false))
+            disponiveis << item;
+        else
+            std::printf("Item %d (%s): ainda não disponível nesta versão\n", item, texto(item).constData());
+    }
+
+    std::printf("\n%-4s %-40s %7s %7s %7s %7s %7s %5s\n", "Item", "Relatório (um município)", "CSV s",
+                "proc s", "PDF s", "proc s", "linhas", "págs");
+    for (int item : disponiveis) {
         config.escolheRelatorio(item);
         config.escolheModo(ConfiguracaoRelatorios::ApenasMunicipio);
         config.escolheMunicipio(int(config.ListaCodigos().indexOf(municipio)));
         config.marcaGeraArquivoExcel(true);
-        ui.limpa();
-        QElapsedTimer t;
-        t.start();
-        double p0 = processador();
-        config.gera();
-        const double csv = t.nsecsElapsed() / 1e9, csvProc = processador() - p0;
-        const QString caminho = ui.mensagens().isEmpty() ? QString() : ui.mensagens().last().texto;
-        QDir dia(PastaRelatoriosDoDia());
-        const QStringList arquivos =
-            dia.entryList({contexto.CodigoMunicipio + QStringLiteral("_*")}, QDir::Files, QDir::Time);
-        int linhas = 0;
-        if (!arquivos.isEmpty()) {
-            QFile f(dia.filePath(arquivos.first()));
-            if (f.open(QIODevice::ReadOnly))
-                linhas = int(f.readAll().count('\n')) - 1;
-        }
-        (void)caminho;
+        const Medida csv = mede([&] { config.gera(); });
 
         config.escolheModo(ConfiguracaoRelatorios::ApenasMunicipio);
         config.marcaGeraArquivoExcel(false);
-        t.restart();
-        p0 = processador();
-        config.gera();
-        saida.grava(pdf);
-        const double tempoPdf = t.nsecsElapsed() / 1e9, pdfProc = processador() - p0;
-        const int paginas = saida.relatorios().last().quantidade();
-        std::printf("%-4d %-40s %7.2f %7.2f %7.2f %7.2f %7d %5d%s\n", item,
-                    TabelaRelatorios::Textos()[item].left(40).toUtf8().constData(), csv, csvProc, tempoPdf,
-                    pdfProc, linhas, paginas, csv < 2 && tempoPdf < 2 ? "" : "  ACIMA DA META");
-        dentro = dentro && csv < 2 && tempoPdf < 2;
+        const int antes = int(saida.relatorios().size());
+        const Medida doc = mede([&] {
+            config.gera();
+            // the pages of this item alone (item 10 gives three reports)
+            QList<const PaginasRelatorio *> estes;
+            for (int i = antes; i < saida.relatorios().size(); ++i)
+                estes << &saida.relatorios()[i];
+            GravaPdf(estes, pdf);
+        });
+        int paginas = 0;
+        for (int i = antes; i < saida.relatorios().size(); ++i)
+            paginas += saida.relatorios()[i].quantidade();
+        std::printf("%-4d %-40s %7.2f %7.2f %7.2f %7.2f %7d %5d%s\n", item, texto(item).constData(), csv.s,
+                    csv.proc, doc.s, doc.proc, csv.linhas, paginas, meta(csv.s < 2 && doc.s < 2));
         QFile::remove(pdf);
     }
-    const double memoriaUm = picoMemoriaMb();
-    std::printf("Pico de memória após os relatórios de um município: %.0f MB\n\n", memoriaUm);
+    std::printf("Pico de memória após os relatórios de um município: %.0f MB\n\n", picoMemoriaMb());
 
-    std::printf("%-4s %-40s %7s %7s %8s\n", "Item", "Separados (todos os municípios)", "s", "proc s",
-                "arquivos");
-    for (int item = 0; item <= 7; ++item) {
+    std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Agrupados (um arquivo)", "s", "proc s", "arquivos",
+                "linhas");
+    for (int item : disponiveis) {
+        if (!TabelaRelatorios::PermiteAgrupados(item))
+            continue;
+        config.escolheRelatorio(item);
+        config.escolheModo(ConfiguracaoRelatorios::Agrupados);
+        const Medida m = mede([&] { config.gera(); });
+        std::printf("%-4d %-40s %7.2f %7.2f %8d %8d%s\n", item, texto(item).constData(), m.s, m.proc,
+                    m.arquivos, m.linhas, meta(m.s < 10));
+    }
+    std::printf("Pico de memória após os relatórios agrupados: %.0f MB\n\n", picoMemoriaMb());
+
+    std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Separados (todos os municípios)", "s", "proc s",
+                "arquivos", "linhas");
+    for (int item : disponiveis) {
         config.escolheRelatorio(item);
         config.escolheModo(ConfiguracaoRelatorios::Separados);
-        QDir(PastaRelatoriosDoDia()).removeRecursively();
-        QElapsedTimer t;
-        t.start();
-        const double p0 = processador();
-        config.gera();
-        const double s = t.nsecsElapsed() / 1e9, proc = processador() - p0;
-        const int n = int(QDir(PastaRelatoriosDoDia()).entryList(QDir::Files).size());
-        std::printf("%-4d %-40s %7.2f %7.2f %8d%s\n", item,
-                    TabelaRelatorios::Textos()[item].left(40).toUtf8().constData(), s, proc, n,
-                    s < 30 ? "" : "  ACIMA DA META");
-        dentro = dentro && s < 30;
+        const Medida m = mede([&] { config.gera(); });
+        std::printf("%-4d %-40s %7.2f %7.2f %8d %8d%s\n", item, texto(item).constData(), m.s, m.proc,
+                    m.arquivos, m.linhas, meta(m.s < 30));
     }
-    std::printf("Pico de memória após as listas de todos os municípios: %.0f MB\n\n", picoMemoriaMb());
+    std::printf("Pico de memória após os relatórios de todos os municípios: %.0f MB\n\n", picoMemoriaMb());
 
-    // plans: the statements of the lists and the state of the eight named indexes
+    // plans: the statements of the reports and the state of the eight named indexes
     FbConexao fb;
     fb.conecta(LeIni(ArquivoIni(), QStringLiteral("ORBEL"), QStringLiteral("Database")),
                QString::fromLatin1(TdmPrincipal::Usuario), QString::fromLatin1(TdmPrincipal::Senha));
@@ -245,7 +296,7 @@ int main(int argc, char **argv)
         const bool existe = q.next();
         const bool ativo = existe && q.value(0).toInt() == 0;
         std::printf("  %-26s %-8s %s\n", n.toUtf8().constData(), ativo ? "ativo" : "INATIVO",
-                    usados.contains(n) ? "usado pelas listas 0 a 7" : "(não usado por estas listas)");
+                    usados.contains(n) ? "usado pelos relatórios" : "(não usado pelos relatórios)");
         dentro = dentro && ativo;
     }
     q.finish();

@@ -100,6 +100,22 @@ PecaLinha PecaLinha::total(QString nome, double largura)
     return p;
 }
 
+PecaLinha PecaLinha::calculada(ColunaRelatorio::Calculo calculo, double largura)
+{
+    PecaLinha p;
+    p.tipo = Tipo::Calculo;
+    p.calculo = std::move(calculo);
+    p.largura = largura;
+    return p;
+}
+
+PecaLinha PecaLinha::regua()
+{
+    PecaLinha p;
+    p.tipo = Tipo::Regua;
+    return p;
+}
+
 PecaLinha PecaLinha::negrito() const
 {
     PecaLinha p = *this;
@@ -151,9 +167,13 @@ MontadorBandas::MontadorBandas(Relatorio &relatorio, QVector<ColunaRelatorio> co
     : m_relatorio(relatorio), m_colunas(std::move(colunas)), m_totais(std::move(totais))
 {
     double x = 0;
-    for (const ColunaRelatorio &c : m_colunas) {
+    for (int i = 0; i < m_colunas.size(); ++i) {
+        // a text starting right after a number that ends at its column's edge would read as one
+        if (i > 0 && (m_colunas[i - 1].alinhamento & Qt::AlignRight) &&
+            !(m_colunas[i].alinhamento & Qt::AlignRight))
+            x += IntervaloAposNumero - Intervalo;
         m_x << x;
-        x += c.largura + Intervalo;
+        x += m_colunas[i].largura + Intervalo;
     }
 }
 
@@ -196,6 +216,19 @@ QString juntos(const Relatorio &r, const QStringList &campos)
             partes << t;
     return partes.join(u' ');
 }
+
+// The text of a computed value: with the mask when it is a number, else its plain text.
+std::function<QString()> textoCalculado(const Relatorio *r, ColunaRelatorio::Calculo calculo, QString mascara)
+{
+    return [r, calculo = std::move(calculo), mascara = std::move(mascara)] {
+        const QVariant v = calculo(*r);
+        if (v.isNull())
+            return QString();
+        bool numero = false;
+        const double d = v.toDouble(&numero);
+        return mascara.isEmpty() || !numero ? Formatacao::textoSimples(v) : Formatacao::mascara(d, mascara);
+    };
+}
 } // namespace
 
 void MontadorBandas::valores(Banda &banda, double y) const
@@ -205,17 +238,7 @@ void MontadorBandas::valores(Banda &banda, double y) const
         const QRectF caixa(m_x[i], y, c.largura, Linha);
         Relatorio *r = &m_relatorio;
         if (c.calculo) {
-            const QString mascara = c.mascara;
-            banda
-                .texto(caixa,
-                       [r, calculo = c.calculo, mascara] {
-                           const QVariant v = calculo(*r);
-                           if (v.isNull())
-                               return QString();
-                           return mascara.isEmpty() ? Formatacao::textoSimples(v)
-                                                    : Formatacao::mascara(v.toDouble(), mascara);
-                       })
-                .setAlinhamento(c.alinhamento);
+            banda.texto(caixa, textoCalculado(r, c.calculo, c.mascara)).setAlinhamento(c.alinhamento);
         } else if (c.campos.size() == 1) {
             banda.campo(caixa, c.campos[0], c.mascara).setAlinhamento(c.alinhamento).setOrigem(c.origem);
         } else {
@@ -261,6 +284,12 @@ void MontadorBandas::linha(Banda &banda, double y, const LinhaPecas &pecas) cons
                                   : &banda.soma(caixa, t.campo, g, p.mascara, t.filtro);
             break;
         }
+        case PecaLinha::Tipo::Calculo:
+            e = &banda.texto(caixa, textoCalculado(&m_relatorio, p.calculo, p.mascara));
+            break;
+        case PecaLinha::Tipo::Regua:
+            banda.regua(0, y + Linha / 2, m_relatorio.larguraUtil(), 0.2);
+            continue;
         }
         e->setAlinhamento(p.alinhamento);
         if (p.emNegrito)

@@ -57,15 +57,18 @@ struct TotalRelatorio {
     FiltroTotal filtro;
 };
 
-// One piece of a line: a text, a field or several, or a total. Pieces follow each other from the
-// left; one may instead stand under a column (its x and width), or end just before one.
+// One piece of a line: a text, a field or several, a value computed from the current row, a total,
+// or a rule across the band in the middle of the line. Pieces follow each other from the left; one may
+// instead stand under a column (its x and width), or end just before one.
 struct PecaLinha {
-    enum class Tipo { Texto, Campos, Total };
+    enum class Tipo { Texto, Campos, Total, Calculo, Regua };
 
     static PecaLinha rotulo(QString texto, double largura);
     static PecaLinha campo(QString campo, double largura);
     static PecaLinha campos(QStringList campos, double largura);
     static PecaLinha total(QString nome, double largura = 20);
+    static PecaLinha calculada(ColunaRelatorio::Calculo calculo, double largura);
+    static PecaLinha regua();
 
     PecaLinha negrito() const;
     PecaLinha direita() const;
@@ -81,6 +84,7 @@ struct PecaLinha {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     bool emNegrito = false;
     QString colunaSob, colunaAntes;
+    ColunaRelatorio::Calculo calculo;
 };
 using LinhaPecas = QVector<PecaLinha>;
 
@@ -114,8 +118,10 @@ struct TextoCabecalho {
 struct MunicipioCabecalho {
     enum class Origem { Nenhum, DaLinha, DaPrimeiraLinha, DoContexto };
     Origem origem = Origem::Nenhum;
-    QString campo;   // DaLinha, DaPrimeiraLinha
-    int limite = -1; // DoContexto: the first characters only
+    QString campo = {}; // DaLinha, DaPrimeiraLinha
+    int limite = -1;    // DoContexto: the first characters only
+    QString rotulo = QStringLiteral("Município: ");
+    QStringList campos = {}; // DaLinha: several fields instead of one, a blank between
 };
 
 // The declared field of a list that writes its CSV from its own field list: only these, in this
@@ -162,11 +168,16 @@ struct DefinicaoRelatorio {
 
     ConsultaRelatorio consulta;
     // The busy notice: `aviso` + " de " + the municipality + ". Por favor aguarde.  ", or for all
-    // municipalities `avisoTodos` (by default `aviso` + " de TODOS OS MUNICÍPIOS.").
+    // municipalities `avisoTodos` (by default `aviso` + " de TODOS OS MUNICÍPIOS."); none when `aviso`
+    // is empty.
     QString aviso = QStringLiteral("  Gerando relatório");
     QString avisoTodos;
 
     QVector<ColunaRelatorio> colunas;
+    // A detail of lines of pieces (a form for each row) instead of the columns' line.
+    BandaDeclarada detalhe;
+    // A row it refuses is neither printed nor counted nor summed; the CSV file still holds it.
+    std::function<bool(const Relatorio &)> imprimeLinha;
     QVector<GrupoRelatorio> grupos; // the first is the outermost
     QVector<TotalRelatorio> totais;
     BandaDeclarada sumario;
@@ -180,6 +191,8 @@ class MontadorBandas
   public:
     static constexpr double Linha = 4.5;   // mm of one line of 8-point text
     static constexpr double Intervalo = 1; // mm between two columns
+    static constexpr double IntervaloAposNumero =
+        3; // after a right-aligned column, before a left-aligned one
 
     MontadorBandas(Relatorio &relatorio, QVector<ColunaRelatorio> colunas,
                    QVector<TotalRelatorio> totais = {});

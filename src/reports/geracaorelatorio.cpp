@@ -68,8 +68,10 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
             q.bindValue(u':' + p.nome,
                         p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
 
-    exec.ui.aguarde(avisoDe(d, c, todos));
-    aviso = true;
+    if (!d.aviso.isEmpty()) {
+        exec.ui.aguarde(avisoDe(d, c, todos));
+        aviso = true;
+    }
     exec.ui.processaEventos();
     if (!q.exec())
         throw OrbelError(q.lastError().text());
@@ -80,11 +82,13 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
         cursor = declarados.get();
     }
     cursor->reinicia(); // the first row arrives under the notice
-    exec.ui.aguarde(QString());
+    if (aviso)
+        exec.ui.aguarde(QString());
     aviso = false;
     exec.ui.processaEventos();
 
     layout.setCursor(cursor);
+    layout.setPrimeiraLinha(*cursor);
     if (d.municipio.origem == MunicipioCabecalho::Origem::DaPrimeiraLinha)
         layout.setMunicipio(Formatacao::textoSimples(cursor->valorSeguinte(d.municipio.campo)));
 

@@ -32,7 +32,12 @@ LayoutRelatorio::LayoutRelatorio(DefinicaoRelatorio definicao, const TContextoRe
         montador.banda(grupo.cabecalho(), g.cabecalho);
         montador.banda(grupo.rodape(), g.rodape);
     }
-    montador.valores(detalhe(), 0);
+    if (d.detalhe.linhas.isEmpty())
+        montador.valores(detalhe(), 0);
+    else
+        montador.banda(detalhe(), d.detalhe);
+    if (d.imprimeLinha)
+        detalhe().antesDeImprimir([this] { return m_definicao.imprimeLinha(*this); });
     montador.banda(sumario(), d.sumario);
 }
 
@@ -74,10 +79,11 @@ void LayoutRelatorio::cabecalho(const TContextoRelatorio &c)
     if (m.origem != Origem::Nenhum) {
         if (m.origem == Origem::DoContexto)
             m_municipio = m.limite >= 0 ? c.NomeMunicipio.left(m.limite) : c.NomeMunicipio;
+        const QStringList campos = m.campos.isEmpty() ? QStringList{m.campo} : m.campos;
         cab.texto({0, y, largura, Linha},
-                  [this, m] {
-                      return QStringLiteral("Município: ") +
-                             (m.origem == Origem::DaLinha ? municipioDaLinha(m.campo) : m_municipio);
+                  [this, m, campos] {
+                      return m.rotulo +
+                             (m.origem == Origem::DaLinha ? municipioDaLinha(campos) : m_municipio);
                   })
             .setNome(QStringLiteral("qrlMunicipio"));
         y += Linha + 0.5;
@@ -86,10 +92,22 @@ void LayoutRelatorio::cabecalho(const TContextoRelatorio &c)
     cab.setAltura(y + 1.5);
 }
 
-QString LayoutRelatorio::municipioDaLinha(const QString &campo)
+QString LayoutRelatorio::municipioDaLinha(const QStringList &campos)
 {
-    const QString nome = texto(campo);
-    if (!nome.isEmpty())
-        m_ultimoMunicipio = nome;
+    QStringList partes;
+    for (const QString &c : campos)
+        if (const QString t = texto(c); !t.isEmpty())
+            partes << t;
+    if (!partes.isEmpty())
+        m_ultimoMunicipio = partes.join(u' ');
     return m_ultimoMunicipio;
+}
+
+void LayoutRelatorio::setPrimeiraLinha(const CursorRelatorio &cursor)
+{
+    m_primeiraLinha.clear();
+    const QStringList campos = cursor.campos();
+    for (int i = 0; i < campos.size(); ++i)
+        if (!m_primeiraLinha.contains(campos[i].toUpper())) // of two columns of one name, the first
+            m_primeiraLinha.insert(campos[i].toUpper(), cursor.valorSeguinte(i));
 }

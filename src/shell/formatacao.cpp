@@ -251,6 +251,20 @@ QString numeroDecimal(double valor)
     return QString::number(valor, 'g', 15).replace(u'.', u',');
 }
 
+QString cnpj(const QString &digitos)
+{
+    if (digitos.trimmed().isEmpty())
+        return digitos;
+    QString r = digitos;
+    static constexpr struct {
+        int antes; // 1-based position of the character the separator goes before
+        char16_t separador;
+    } kSeparadores[] = {{3, u'.'}, {7, u'.'}, {11, u'/'}, {16, u'-'}};
+    for (const auto &s : kSeparadores)
+        r.insert(std::min<qsizetype>(s.antes - 1, r.size()), QChar(s.separador));
+    return r;
+}
+
 QString textoSimples(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())

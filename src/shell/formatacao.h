@@ -51,6 +51,10 @@ QString numeroGeral(double valor);
 // notation: "1234,5", "1,5e+20", "1e-06". Unlike numeroGeral it keeps the lower-case exponent with
 // its sign and zeros; it is the form values are carried in and shown in when no mask is set.
 QString numeroDecimal(double valor);
+// A CNPJ as pages print it, 99.999.999/9999-99: each separator goes in at its place of the growing
+// text, or at its end when the text is shorter; a blank CNPJ stays as it is.
+QString cnpj(const QString &digitos);
+
 // The plain text of a value as a field shows it without a mask, and as CSV files hold it: dates
 // dd/mm/yyyy, times hh:mm:ss, numbers in general form, text unchanged, null empty.
 QString textoSimples(const QVariant &valor);

@@ -53,9 +53,10 @@ TEST(ReportCommand, WritesTheWindowsFilesAndRefusesWhatTheWindowRefuses)
     EXPECT_EQ(c.status, 1);
     EXPECT_TRUE(c.erros.contains("Não existem dados para serem exportados.")) << c.erros.toStdString();
 
+    // no index figures captured for the municipality
     c = l.roda({"report", "--item", "9", "--municipality", "001", "--csv"});
     EXPECT_EQ(c.status, 1);
-    EXPECT_TRUE(c.erros.contains("ainda não está disponível"));
+    EXPECT_TRUE(c.erros.contains("Não existem dados para serem exportados.")) << c.erros.toStdString();
 
     c = l.roda({"report", "--item", "7", "--municipality", "999", "--csv"});
     EXPECT_EQ(c.status, 1);
@@ -65,6 +66,11 @@ TEST(ReportCommand, WritesTheWindowsFilesAndRefusesWhatTheWindowRefuses)
     EXPECT_TRUE(c.saida.contains("Relatórios exportados com sucesso!"));
     EXPECT_TRUE(c.saida.contains("Abrir pasta com os Relatórios? -> Não"));
     EXPECT_EQ(l.csv("050_Omissos_Por_Responsavel.csv").count("\r\n"), 1);
+
+    // all municipalities in one file: the outcome, not the messages, makes the status
+    c = l.roda({"report", "--item", "16", "--all-grouped", "--csv"});
+    EXPECT_EQ(c.status, 0) << c.erros.toStdString();
+    EXPECT_EQ(l.csv("0_VAF_SIMEI.csv").count("\r\n"), 1);
 
     const QString pdf = l.home.arquivo("aceitas.pdf");
     c = l.roda({"report", "--item", "0", "--municipality", "001", "--pdf", pdf});

@@ -2,6 +2,7 @@
 #include "reports/exportacsv.h"
 #include "reports/saidapdf.h"
 #include "reports/tabelarelatorios.h"
+#include "support/arquivosgolden.h"
 #include "support/capturateste.h"
 
 #include <QDir>
@@ -12,42 +13,6 @@
 
 // Every report built here, from a capture of the generator's state with a fixed seed: the CSV file
 // and the laid-out pages are compared with the checked-in files of tests/reports/golden.
-// ORBEL_GOLDEN_UPDATE=1 rewrites those files instead, for a change meant to alter them (review the diff).
-namespace
-{
-
-const QString kPasta = QStringLiteral(ORBEL_SOURCE_DIR "/tests/reports/golden/");
-
-bool atualiza()
-{
-    return qEnvironmentVariable("ORBEL_GOLDEN_UPDATE") == QLatin1String("1");
-}
-
-void compara(const QString &nome, const QByteArray &atual)
-{
-    QFile f(kPasta + nome);
-    if (atualiza()) {
-        QDir().mkpath(kPasta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << nome.toStdString();
-        f.write(atual);
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
-        << "missing golden file " << nome.toStdString() << " (ORBEL_GOLDEN_UPDATE=1 writes it)";
-    const QByteArray esperado = f.readAll();
-    if (esperado == atual)
-        return;
-    // the first line that differs says more than two walls of bytes
-    const QList<QByteArray> a = atual.split('\n'), e = esperado.split('\n');
-    int i = 0;
-    while (i < a.size() && i < e.size() && a[i] == e[i])
-        ++i;
-    ADD_FAILURE() << nome.toStdString() << " differs at line " << i + 1
-                  << "\n  expected: " << e.value(i).toStdString()
-                  << "\n  actual:   " << a.value(i).toStdString();
-}
-
-} // namespace
 
 TEST(GoldenReports, CsvAndPagesOfEveryItemForTwoMunicipalities)
 {
@@ -90,15 +55,15 @@ TEST(GoldenReports, CsvAndPagesOfEveryItemForTwoMunicipalities)
                 << "item " << item << " of " << municipio.toStdString() << " wrote no file";
             QFile csv(PastaRelatoriosDoDia(dia) + novos[0]);
             ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-            compara(novos[0], csv.readAll());
+            ComparaGolden(novos[0], csv.readAll());
 
             // the pages of the preview
             config.escolheRelatorio(item);
             config.escolheModo(ConfiguracaoRelatorios::ApenasMunicipio);
             config.marcaGeraArquivoExcel(false);
             config.gera(dia);
-            compara(QString(novos[0]).replace(".csv", ".paginas.txt"),
-                    Despejo(saida.relatorios().last()).toUtf8());
+            ComparaGolden(QString(novos[0]).replace(".csv", ".paginas.txt"),
+                          Despejo(saida.relatorios().last()).toUtf8());
         }
     }
 }

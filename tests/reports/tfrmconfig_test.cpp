@@ -168,7 +168,7 @@ TEST(ReportWindow, SeparateWalkWritesOneFilePerMunicipalityAndOffersTheFolder)
     EXPECT_EQ(j.dm->LeParametro("ULTIMOMUNICREL"), QString());
 }
 
-TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrForALaterReport)
+TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrTheIndex)
 {
     Janela j;
     TfrmConfig &w = *j.w;
@@ -181,11 +181,13 @@ TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrForALaterReport)
     EXPECT_TRUE(w.rdgRelatorios->isEnabled());
     EXPECT_TRUE(w.rgMunicipio->isEnabled());
 
+    // also for a report whose statement does not use the date
     j.ui.limpa();
-    j.escolhe(w.rdgRelatorios, 8);
+    j.escolhe(w.rdgRelatorios, 16);
     w.sbtnVisualizar->click();
     ASSERT_EQ(j.ui.mensagens().size(), 1);
-    EXPECT_TRUE(j.ui.mensagens()[0].texto.contains("VAF por CNAE"));
+    EXPECT_EQ(j.ui.mensagens()[0].texto,
+              QString("Favor inserir data limite na tela de configutrações de parametros."));
     EXPECT_FALSE(QDir(j.pastaDoDia()).exists());
 
     // no index selected

@@ -79,6 +79,16 @@ TEST(Formatting, ReportPictures)
     EXPECT_EQ(mascara(-7, doisDigitos), QString("-07"));
 }
 
+TEST(Formatting, CnpjSeparatorsAtTheirPlacesOrAtTheEnd)
+{
+    EXPECT_EQ(Formatacao::cnpj("12345678000190"), QString("12.345.678/0001-90"));
+    EXPECT_EQ(Formatacao::cnpj("1234567890123"), QString("12.345.678/9012-3"));
+    EXPECT_EQ(Formatacao::cnpj("12345678"), QString("12.345.678/-"));
+    EXPECT_EQ(Formatacao::cnpj("1"), QString("1../-"));
+    EXPECT_EQ(Formatacao::cnpj(""), QString(""));
+    EXPECT_EQ(Formatacao::cnpj("   "), QString("   "));
+}
+
 TEST(Formatting, DatesInBothForms)
 {
     EXPECT_EQ(Formatacao::data(QDate(2024, 3, 5)), QString("05/03/2024"));
