@@ -192,6 +192,8 @@ struct ClientDataSet::Impl {
     bool ativo = false;
     std::unique_ptr<QSqlQuery> consulta; // open while packets remain
     bool fim = true;
+    bool noPrimeiroUso = false; // open learns the columns; the rows come when first asked for
+    bool pendente = false;      // open, its rows not read yet
 
     Filtro filtro;
     QStringList ordem;
@@ -351,6 +353,18 @@ struct ClientDataSet::Impl {
         return v;
     }
 
+    // The statement prepared on the set's connection with its fixed parameters bound.
+    std::unique_ptr<QSqlQuery> preparaConsulta() const
+    {
+        auto q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            lancaErroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(nome), q->lastError());
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+            q->bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+        return q;
+    }
+
     std::function<void(bool)> semAviso;
 
     // Reads up to `limite` rows (all when negative) into the store; the fetch notice brackets it.
@@ -439,6 +453,7 @@ bool ClientDataSet::active() const
 }
 bool ClientDataSet::tudoLido() const
 {
+    lePendente();
     return d->fim;
 }
 
@@ -506,12 +521,7 @@ void ClientDataSet::open(QSqlDatabase db)
 {
     close();
     d->db = db;
-    auto q = std::make_unique<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    if (!q->prepare(d->sql))
-        lancaErroDoServidor(QStringLiteral("Erro ao abrir %1.").arg(d->nome), q->lastError());
-    for (auto it = d->parametros.cbegin(); it != d->parametros.cend(); ++it)
-        q->bindValue(it.key().startsWith(u':') ? it.key() : u':' + it.key(), it.value());
+    std::unique_ptr<QSqlQuery> q = d->preparaConsulta();
     QVariantList doMestre;
     if (d->segueParametros) {
         d->marcadores = marcadoresDe(d->sql);
@@ -570,9 +580,19 @@ void ClientDataSet::open(QSqlDatabase db)
         if (d->campo(c) < 0)
             throw campoNaoEncontrado(c);
 
+    d->ativo = true;
+    if (d->noPrimeiroUso && !d->segueParametros) {
+        // the statement ran, so a wrong one fails here; its cursor holds nothing until the rows are asked for
+        d->pendente = true;
+        q.reset();
+        d->atual = -1;
+        d->bof = d->eof = true;
+        emit aberto();
+        emit linhaAtualMudou();
+        return;
+    }
     d->consulta = std::move(q);
     d->fim = false;
-    d->ativo = true;
     try {
         d->leLinhas(d->packet > 0 && !d->mestreParam ? d->packet : -1);
     } catch (...) {
@@ -585,6 +605,36 @@ void ClientDataSet::open(QSqlDatabase db)
     d->eof = d->vista.isEmpty();
     emit aberto();
     emit linhaAtualMudou();
+}
+
+void ClientDataSet::setLeituraNoPrimeiroUso(bool adiada)
+{
+    d->noPrimeiroUso = adiada;
+}
+
+void ClientDataSet::lePendente() const
+{
+    if (!d->pendente)
+        return;
+    d->pendente = false;
+    // every reader comes through here, and it sees the set as a reading at open would have left it
+    auto *self = const_cast<ClientDataSet *>(this);
+    try {
+        std::unique_ptr<QSqlQuery> q = d->preparaConsulta();
+        if (!q->exec())
+            lancaErroDoServidor(QStringLiteral("Erro ao buscar registros de %1.").arg(d->nome),
+                                q->lastError());
+        d->consulta = std::move(q);
+        d->fim = false;
+        d->leLinhas(-1);
+    } catch (...) {
+        self->close();
+        throw;
+    }
+    self->refazVista();
+    d->atual = d->vista.isEmpty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->vista.isEmpty();
 }
 
 void ClientDataSet::setMestreParametros(ClientDataSet *mestre)
@@ -624,6 +674,7 @@ void ClientDataSet::segueMestreParametros()
 {
     if (!d->ativo)
         return;
+    d->pendente = false; // what it shows now comes from the master's row
     if (d->estado != Impl::Estado::Navegando)
         post();
     ClientDataSet *m = d->mestreParam;
@@ -767,11 +818,13 @@ QString ClientDataSet::exibicao(int linha, int campo) const
 
 QString ClientDataSet::exibicao(const QString &campo) const
 {
+    lePendente();
     return exibicao(d->atual, d->campoObrigatorio(campo));
 }
 
 bool ClientDataSet::buscaMais()
 {
+    lePendente();
     if (!d->ativo || d->fim || !d->consulta)
         return false;
     const int antes = d->linhas.size();
@@ -824,6 +877,7 @@ void ClientDataSet::close()
 {
     const bool estava = d->ativo;
     d->consulta.reset();
+    d->pendente = false;
     d->db = QSqlDatabase(); // holds no connection the data module is about to remove
     d->limpaLinhas();
     d->ultimos.clear();
@@ -844,6 +898,7 @@ void ClientDataSet::close()
 
 void ClientDataSet::refazVista()
 {
+    lePendente();
     d->mudouVista();
     d->vista.clear();
     if (!d->ativo)
@@ -916,19 +971,23 @@ void ClientDataSet::refazVista()
 
 int ClientDataSet::recordCount() const
 {
+    lePendente();
     return d->vista.size();
 }
 bool ClientDataSet::isEmpty() const
 {
+    lePendente();
     return d->vista.isEmpty();
 }
 int ClientDataSet::recNo() const
 {
+    lePendente();
     return d->vista.isEmpty() ? -1 : d->atual;
 }
 
 void ClientDataSet::setRecNo(int linha)
 {
+    lePendente();
     if (d->vista.isEmpty())
         return;
     const int novo = std::clamp(linha, 0, int(d->vista.size()) - 1);
@@ -968,6 +1027,7 @@ void ClientDataSet::last()
 
 void ClientDataSet::next()
 {
+    lePendente();
     if (d->atual + 1 >= d->vista.size())
         while (!d->fim && d->atual + 1 >= d->vista.size() && buscaMais()) {
         }
@@ -981,6 +1041,7 @@ void ClientDataSet::next()
 
 void ClientDataSet::prior()
 {
+    lePendente();
     if (d->atual <= 0) {
         d->bof = true;
         d->eof = d->vista.isEmpty();
@@ -991,15 +1052,18 @@ void ClientDataSet::prior()
 
 bool ClientDataSet::eof() const
 {
+    lePendente();
     return d->eof || d->vista.isEmpty();
 }
 bool ClientDataSet::bof() const
 {
+    lePendente();
     return d->bof || d->vista.isEmpty();
 }
 
 QVariant ClientDataSet::valor(int linha, int campo) const
 {
+    lePendente();
     if (campo < 0 || campo >= d->campos.size())
         throw campoNaoEncontrado(QString::number(campo));
     if (linha < 0 || linha >= d->vista.size())
@@ -1019,6 +1083,7 @@ QVariant ClientDataSet::valor(int linha, const QString &campo) const
 
 QVariant ClientDataSet::valor(const QString &campo) const
 {
+    lePendente();
     return valor(d->atual, d->campoObrigatorio(campo));
 }
 
@@ -1030,6 +1095,7 @@ QString ClientDataSet::texto(const QString &campo) const
 
 int ClientDataSet::procura(const QStringList &campos, const QVariantList &valores) const
 {
+    lePendente();
     QVector<int> cols;
     bool armazenados = d->estado == Impl::Estado::Navegando;
     for (const QString &c : campos) {
@@ -1168,6 +1234,7 @@ bool ClientDataSet::somenteLeitura() const
 
 void ClientDataSet::append()
 {
+    lePendente();
     if (d->somenteLeitura)
         throw OrbelError(QStringLiteral("Conjunto de dados somente para leitura: ") + d->nome);
     if (!d->ativo)
@@ -1191,6 +1258,7 @@ void ClientDataSet::append()
 
 void ClientDataSet::edit()
 {
+    lePendente();
     if (d->estado != Impl::Estado::Navegando)
         return;
     if (d->somenteLeitura)
@@ -1272,6 +1340,7 @@ void ClientDataSet::post()
 
 void ClientDataSet::deleteRecord()
 {
+    lePendente();
     if (d->somenteLeitura)
         throw OrbelError(QStringLiteral("Conjunto de dados somente para leitura: ") + d->nome);
     if (d->estado == Impl::Estado::Inserindo) { // deleting a row never posted just drops it

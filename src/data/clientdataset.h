@@ -44,6 +44,9 @@ class ClientDataSet : public QObject
     void setPacketRecords(int n);
     // Called before and after each packet is fetched from the server (wait messages).
     void setAoBuscarPacote(std::function<void(bool antes)> f);
+    // Open only runs the statement for its columns; the rows are read, all of them, when something
+    // first asks for one (count, value, move, search, change). Not for a detail by parameters.
+    void setLeituraNoPrimeiroUso(bool adiada);
 
     void open(QSqlDatabase db);
     void close();
@@ -152,6 +155,7 @@ class ClientDataSet : public QObject
     void linhasAcrescentadas(int primeira, int ultima);
 
   private:
+    void lePendente() const;
     void refazVista();
     void segueMestreParametros();
     void trocaLinhas();

@@ -123,6 +123,10 @@ TdmPrincipal::TdmPrincipal(UserInterface &ui, QObject *parent)
     for (ClientDataSet *cds :
          {&cdsMunic_Indices, &cdsMunic_Resumo, &cdsMunic_Totais, &cdsMunic_VafA, &cdsMunic_VafB})
         cds->setAposGravar([this, cds] { AplicaAlteracoes(*cds); });
+    // A whole state's credits run to a hundred thousand rows that no start needs (and that every
+    // capture reopens): they are read when something first asks for them.
+    cdsMunic_VafA.setLeituraNoPrimeiroUso(true);
+    cdsMunic_VafB.setLeituraNoPrimeiroUso(true);
 
     configuraDeclaracoes(*this);
     configuraAtivos();

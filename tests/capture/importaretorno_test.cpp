@@ -238,3 +238,24 @@ TEST(ReturnImport, AFieldCodeNamingNoColumnOfItsTableFailsTheRecord)
     EXPECT_EQ(r.b->conta("DECLARACOES"), 0); // written before the failing record, and undone with it
     EXPECT_EQ(r.b->conta("DEC_DRO"), 0);
 }
+
+TEST(ReturnImport, TheSummarySetsShowWhatTheCaptureStoredReadBeforeOrNot)
+{
+    Retorno r;
+    EXPECT_EQ(r.dm.cdsMunic_VafA.recordCount(), 0); // read before the capture; VAF B is not
+    QStringList l = declaracao("0000000000001", {"0000000000"});
+    l << cab("11", "001", "0000000000000")
+             .poe(22, "1234567890123")
+             .poe(35, "002")
+             .poe(38, "LOJA")
+             .poe(73, "01032024")
+             .poe(81, "10")
+             .texto();
+    l << cab("12", "001", "0000000000000").poe(19, "002").poe(22, "1,5").poe(37, "2").poe(52, "3").texto();
+    l << cab("99", "001", "0000000000000").poe(19, "4").poe(28, "1").texto();
+    ASSERT_TRUE(r.captura(l)) << r.ui.textos().join(" | ").toStdString();
+    ASSERT_EQ(r.dm.cdsMunic_VafA.recordCount(), 1);
+    EXPECT_EQ(r.dm.cdsMunic_VafA.texto("VAFA_IE"), "1234567890123");
+    ASSERT_EQ(r.dm.cdsMunic_VafB.recordCount(), 1);
+    EXPECT_EQ(r.dm.cdsMunic_VafB.texto("MUNIC_DESTINO"), "002");
+}

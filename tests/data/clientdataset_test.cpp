@@ -527,3 +527,57 @@ TEST(ClientDataSet, ReleasingAnUnfinishedPacketCursorFreesTheTable)
     QSqlQuery alter(b.db);
     EXPECT_TRUE(alter.exec("ALTER INDEX IDX_BAIRRO INACTIVE")) << alter.lastError().text().toStdString();
 }
+
+TEST(ClientDataSet, ASetReadOnFirstUseShowsWhatAReadingAtOpenWould)
+{
+    Banco b;
+    QSqlQuery(b.db).exec("CREATE INDEX IDX_CIDADE_NOME ON CIDADE (NOME)");
+    ClientDataSet ds("cdsCidade");
+    ds.setCommandText("SELECT * FROM CIDADE");
+    ds.setIndexFieldNames("NOME");
+    ds.setLeituraNoPrimeiroUso(true);
+    ds.open(b.db);
+    EXPECT_TRUE(ds.active());
+    EXPECT_EQ(ds.indiceCampo("FUNDACAO"), 4); // the columns are known at open
+    EXPECT_FALSE(ds.seguraServidor());
+    QSqlQuery alter(b.db); // nothing holds the table until the rows are asked for
+    EXPECT_TRUE(alter.exec("ALTER INDEX IDX_CIDADE_NOME INACTIVE")) << alter.lastError().text().toStdString();
+    ds.liberaCursor(); // as the index switch does first: the rows still come
+    QSqlQuery(b.db).exec("INSERT INTO CIDADE (CODIGO, NOME) VALUES ('004', 'BELO VALE')");
+
+    // the current row is the first of the sorted view, whichever reader comes first
+    EXPECT_EQ(ds.texto("CODIGO"), "001");
+    EXPECT_EQ(coluna(ds, "CODIGO"), "001,004,002,003");
+    EXPECT_TRUE(ds.tudoLido());
+    EXPECT_FALSE(ds.seguraServidor());
+
+    ds.open(b.db);
+    ds.next();
+    EXPECT_EQ(ds.recNo(), 1);
+    ds.open(b.db);
+    EXPECT_TRUE(ds.locate({"CODIGO"}, {"002"}));
+    EXPECT_EQ(ds.recNo(), 2);
+    ds.open(b.db);
+    ds.setFiltro([](const ClientDataSet &d, int l) { return d.valor(l, "UF").toString() == "MG"; });
+    EXPECT_EQ(coluna(ds, "CODIGO"), "001,002");
+
+    // a change made before any reading joins the rows, and goes to the table
+    ClientDataSet novo("cdsCidade");
+    novo.setCommandText("SELECT CODIGO, NOME FROM CIDADE");
+    novo.setTabelaAtualizacao("CIDADE", {"CODIGO"});
+    novo.setLeituraNoPrimeiroUso(true);
+    novo.open(b.db);
+    novo.append();
+    EXPECT_EQ(novo.recNo(), 4); // after the rows read
+    novo.setValor("CODIGO", "005");
+    novo.post();
+    EXPECT_EQ(novo.recordCount(), 5);
+    novo.applyUpdates(b.db);
+    EXPECT_EQ(b.le("SELECT COUNT(*) FROM CIDADE"), "5");
+
+    ClientDataSet errado("cdsErrado"); // a wrong statement still fails at open
+    errado.setCommandText("SELECT * FROM NAO_EXISTE");
+    errado.setLeituraNoPrimeiroUso(true);
+    EXPECT_THROW(errado.open(b.db), OrbelError);
+    EXPECT_FALSE(errado.active());
+}
