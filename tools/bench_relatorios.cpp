@@ -208,17 +208,10 @@ int main(int argc, char **argv)
         dentro = dentro && atingida;
         return atingida ? "" : "  ACIMA DA META";
     };
-    QList<int> disponiveis;
-    for (int item : itens) {
-        if (TabelaRelatorios::Operacao(item, false))
-            disponiveis << item;
-        else
-            std::printf("Item %d (%s): ainda não disponível nesta versão\n", item, texto(item).constData());
-    }
 
     std::printf("\n%-4s %-40s %7s %7s %7s %7s %7s %5s\n", "Item", "Relatório (um município)", "CSV s",
                 "proc s", "PDF s", "proc s", "linhas", "págs");
-    for (int item : disponiveis) {
+    for (int item : itens) {
         config.escolheRelatorio(item);
         config.escolheModo(ConfiguracaoRelatorios::ApenasMunicipio);
         config.escolheMunicipio(int(config.ListaCodigos().indexOf(municipio)));
@@ -247,7 +240,7 @@ int main(int argc, char **argv)
 
     std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Agrupados (um arquivo)", "s", "proc s", "arquivos",
                 "linhas");
-    for (int item : disponiveis) {
+    for (int item : itens) {
         if (!TabelaRelatorios::PermiteAgrupados(item))
             continue;
         config.escolheRelatorio(item);
@@ -260,7 +253,7 @@ int main(int argc, char **argv)
 
     std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Separados (todos os municípios)", "s", "proc s",
                 "arquivos", "linhas");
-    for (int item : disponiveis) {
+    for (int item : itens) {
         config.escolheRelatorio(item);
         config.escolheModo(ConfiguracaoRelatorios::Separados);
         const Medida m = mede([&] { config.gera(); });

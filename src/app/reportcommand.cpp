@@ -84,12 +84,6 @@ Subcomando SubcomandoRelatorio()
 
 int ExecutaRelatorio(const PedidoRelatorio &p)
 {
-    if (!TabelaRelatorios::Operacao(p.item, p.modo == ConfiguracaoRelatorios::Separados)) {
-        EscreveLinha(stderr, TabelaRelatorios::AvisoIndisponivel(p.item).replace(QStringLiteral("\r\n"),
-                                                                                 QStringLiteral("\n")));
-        return 1;
-    }
-
     ScriptedUi ui;
     ui.setEco(stdout, stderr);
     TdmPrincipal dm(ui);

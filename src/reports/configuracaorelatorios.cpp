@@ -6,7 +6,6 @@
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
 
-#include <QDir>
 #include <QSqlError>
 
 namespace
@@ -161,10 +160,6 @@ void ConfiguracaoRelatorios::habilitaOpcoes(bool sim)
 ResultadoGeracao ConfiguracaoRelatorios::gera(const QDate &hoje)
 {
     const int item = m_relatorio;
-    if (!TabelaRelatorios::Operacao(item, m_modo == Separados)) {
-        m_ui.informa(QStringLiteral("Impressão"), TabelaRelatorios::AvisoIndisponivel(item));
-        return ResultadoGeracao::Recusada;
-    }
 
     // D7 on every path: the options come back, and their rules with them
     struct Reabilita {

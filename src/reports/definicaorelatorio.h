@@ -118,8 +118,8 @@ struct TextoCabecalho {
 struct MunicipioCabecalho {
     enum class Origem { Nenhum, DaLinha, DaPrimeiraLinha, DoContexto };
     Origem origem = Origem::Nenhum;
-    QString campo;   // DaLinha, DaPrimeiraLinha
-    int limite = -1; // DoContexto: the first characters only
+    QString campo = {}; // DaLinha, DaPrimeiraLinha
+    int limite = -1;    // DoContexto: the first characters only
     QString rotulo = QStringLiteral("Município: ");
     QStringList campos = {}; // DaLinha: several fields instead of one, a blank between
 };

@@ -3,6 +3,7 @@
 #include "reports/demonstrativosmunicipais.h"
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
+#include "reports/listasvaf.h"
 
 namespace TabelaRelatorios
 {
@@ -60,8 +61,12 @@ OperacaoRelatorio Operacao(int item, bool separados)
         return &Recusadas_Por_IE;
     case 7:
         return &Substituicoes_Recusadas;
+    case 8:
+        return &VAF_Por_CNAEF;
     case 9:
         return separados ? &::Indices_Todos : &::Indices;
+    case 10:
+        return &VAF_A_Proprio;
     case 11:
         return &VAF_A_Credito_Externo;
     case 12:
@@ -70,16 +75,13 @@ OperacaoRelatorio Operacao(int item, bool separados)
         return &VAF_B_Debito;
     case 14:
         return &VAF_C;
+    case 15:
+        return &Diferenca_VAF;
+    case 16:
+        return &VAF_SIMEI;
     default:
         return nullptr;
     }
-}
-
-QString AvisoIndisponivel(int item)
-{
-    return QStringLiteral("O relatório \"%1\" ainda não está disponível nesta versão do ORBEL.\r\n"
-                          "Escolha outro relatório da lista.")
-        .arg(item >= 0 && item < Quantidade ? Textos()[item] : QString::number(item));
 }
 
 } // namespace TabelaRelatorios

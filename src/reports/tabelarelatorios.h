@@ -16,8 +16,6 @@ bool PermiteAgrupados(int item);
 // Items 9 to 14 select by index type.
 bool UsaIndice(int item);
 // The operation of an item; in the "Separados" walk item 9 runs its all-municipalities form.
-// Null for the items this version does not produce yet.
+// Null for an item outside the list.
 OperacaoRelatorio Operacao(int item, bool separados);
-// Shown instead of a report this version does not produce yet.
-QString AvisoIndisponivel(int item);
 } // namespace TabelaRelatorios

@@ -67,6 +67,11 @@ TEST(ReportCommand, WritesTheWindowsFilesAndRefusesWhatTheWindowRefuses)
     EXPECT_TRUE(c.saida.contains("Abrir pasta com os Relatórios? -> Não"));
     EXPECT_EQ(l.csv("050_Omissos_Por_Responsavel.csv").count("\r\n"), 1);
 
+    // all municipalities in one file: the outcome, not the messages, makes the status
+    c = l.roda({"report", "--item", "16", "--all-grouped", "--csv"});
+    EXPECT_EQ(c.status, 0) << c.erros.toStdString();
+    EXPECT_EQ(l.csv("0_VAF_SIMEI.csv").count("\r\n"), 1);
+
     const QString pdf = l.home.arquivo("aceitas.pdf");
     c = l.roda({"report", "--item", "0", "--municipality", "001", "--pdf", pdf});
     EXPECT_EQ(c.status, 0) << c.erros.toStdString();

@@ -167,7 +167,7 @@ TEST(ReportWindow, SeparateWalkWritesOneFilePerMunicipalityAndOffersTheFolder)
     EXPECT_EQ(j.dm->LeParametro("ULTIMOMUNICREL"), QString());
 }
 
-TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrForALaterReport)
+TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOfTheChosenIndex)
 {
     Janela j;
     TfrmConfig &w = *j.w;
@@ -180,11 +180,13 @@ TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrForALaterReport)
     EXPECT_TRUE(w.rdgRelatorios->isEnabled());
     EXPECT_TRUE(w.rgMunicipio->isEnabled());
 
+    // the index list reads no limit date, and still needs one
     j.ui.limpa();
-    j.escolhe(w.rdgRelatorios, 8);
+    j.escolhe(w.rdgRelatorios, 9);
     w.sbtnVisualizar->click();
     ASSERT_EQ(j.ui.mensagens().size(), 1);
-    EXPECT_TRUE(j.ui.mensagens()[0].texto.contains("VAF por CNAE"));
+    EXPECT_EQ(j.ui.mensagens()[0].texto,
+              QString("Favor inserir data limite na tela de configutrações de parametros."));
     EXPECT_FALSE(QDir(j.pastaDoDia()).exists());
 
     // no index selected
