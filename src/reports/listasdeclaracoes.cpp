@@ -38,11 +38,13 @@ DefinicaoRelatorio TForm_rel_aceitas()
                       V::DataLimite};
     d.municipio = {O::DaLinha, "MUNIC_NOME"};
     d.titulosNoCabecalho = false;
+    // "DE.DEC_ID + 0" keeps the server from reading every VAF row of the state and looking its
+    // declaration up: it starts from the municipality's declarations instead (the rows are the same).
     d.consulta.sql =
         "SELECT MU.MUNIC_NOME, DE.DEC_NOME, DE.RESP_NOME AS CONTADOR, DE.RESP_DDD, DE.RESP_TELEFONE AS "
         "TELEFONE, DE.DEC_NOME AS NOME, DE.DEC_IE AS IE, DE.DEC_PRIM_ENTREGA AS PRIMENTREGA, "
         "DE.DEC_ENTREGA_DATA AS ENTREGA, VF.TOTAL_GERAL_VAF AS VAF FROM DECLARACOES DE INNER JOIN Dec_VAF "
-        "VF ON DE.DEC_ID = VF.DEC_ID INNER JOIN MUNICIPIOS MU ON DE.munic_codigo = MU.MUNIC_CODIGO WHERE "
+        "VF ON DE.DEC_ID + 0 = VF.DEC_ID INNER JOIN MUNICIPIOS MU ON DE.munic_codigo = MU.MUNIC_CODIGO WHERE "
         "(DE.DEC_SITUACAO = 'E') AND (DE.MUNIC_CODIGO = :CODIGO) AND(DEC_PRIM_ENTREGA <= :DATA) ORDER BY "
         "DE.RESP_NOME,DE.DEC_IE";
     d.consulta.parametros = {{"CODIGO", V::CodigoMunicipio}, {"DATA", V::DataLimite}};

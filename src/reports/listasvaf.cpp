@@ -210,12 +210,14 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
     d.tituloPagina = {"Comparativo VAF (Ano exercício) / VAF (Ano anterior)"};
     d.municipio = {O::DaLinha, "MUNIC_NOME"};
     d.titulosNoCabecalho = false;
+    // "+ 0" on the declaration's key: the server starts from the municipality's declarations rather
+    // than from every VAF row of the state (the rows are the same)
     const QString selecao =
         "SELECT DECLARACOES.MUNIC_CODIGO, MUNICIPIOS.MUNIC_NOME, DECLARACOES.DEC_IE, DECLARACOES.DEC_NOME, "
         "DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, (DEC_VAF.TOTAL_GERAL_VAF - "
         "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF FROM MUNICIPIOS INNER JOIN DECLARACOES ON "
-        "(MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID = "
-        "DEC_VAF.DEC_ID) WHERE ";
+        "(MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID + 0 "
+        "= DEC_VAF.DEC_ID) WHERE ";
     const QString comum = " (DECLARACOES.DEC_SITUACAO = :DEC_SITUACAO) ORDER BY DECLARACOES.DEC_NOME";
     d.consulta.sql = selecao +
                      "(DECLARACOES.MUNIC_CODIGO = :MUNIC_CODIGO) AND (DECLARACOES.DEC_EXERCICIO = "

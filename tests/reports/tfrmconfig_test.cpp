@@ -167,7 +167,7 @@ TEST(ReportWindow, SeparateWalkWritesOneFilePerMunicipalityAndOffersTheFolder)
     EXPECT_EQ(j.dm->LeParametro("ULTIMOMUNICREL"), QString());
 }
 
-TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOfTheChosenIndex)
+TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOrTheIndex)
 {
     Janela j;
     TfrmConfig &w = *j.w;
@@ -180,9 +180,9 @@ TEST(ReportWindow, NothingIsGeneratedWithoutTheLimitDateOfTheChosenIndex)
     EXPECT_TRUE(w.rdgRelatorios->isEnabled());
     EXPECT_TRUE(w.rgMunicipio->isEnabled());
 
-    // the index list reads no limit date, and still needs one
+    // also for a report whose statement does not use the date
     j.ui.limpa();
-    j.escolhe(w.rdgRelatorios, 9);
+    j.escolhe(w.rdgRelatorios, 16);
     w.sbtnVisualizar->click();
     ASSERT_EQ(j.ui.mensagens().size(), 1);
     EXPECT_EQ(j.ui.mensagens()[0].texto,
