@@ -27,7 +27,7 @@ QVariant IndiceComoNumero(const QVariant &texto)
     return ok ? QVariant(v) : texto;
 }
 
-// A money line of the index statement: its label, the value under the label's column.
+// A money value of the index statement, right-aligned after its label.
 PecaLinha Moeda(const QString &campo)
 {
     return PecaLinha::campo(campo, 50).comMascara(kMoeda).direita();
@@ -59,8 +59,10 @@ DefinicaoRelatorio DefinicaoIndices()
     d.consulta.sql = QStringLiteral(
         "SELECT ATI.INDICE_CODIGO, ATI.MUNIC_CODIGO, ATI.VAFAPROPRIO, ATI.VAFACREDEXT, ATI.VAFBCREDINT, "
         "ATI.VAFBCREDPROP, ATI.VAFBDEB, ATI.ACERTOCRED, ATI.ACERTODEB, ATI.VALLIQUIDO, ATI.INDICE, "
-        "MUN.MUNIC_NOME, ATI.VAFESTADUAL FROM MUNIC_INDICES ATI, MUNICIPIOS MUN WHERE (ATI.MUNIC_CODIGO = "
-        "MUN.MUNIC_CODIGO) AND ((ATI.INDICE_CODIGO = :INDICE) AND (ATI.MUNIC_CODIGO = :MUNIC_CODIGO))");
+        "MUN.MUNIC_NOME, ATI.VAFESTADUAL "
+        "FROM MUNIC_INDICES ATI, MUNICIPIOS MUN "
+        "WHERE (ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND "
+        "((ATI.INDICE_CODIGO = :INDICE) AND (ATI.MUNIC_CODIGO = :MUNIC_CODIGO))");
     d.consulta.parametros = {Indice(), Municipio()};
     d.arquivo = QStringLiteral("_Indices.csv");
     d.aviso.clear(); // one row: no busy notice
@@ -109,12 +111,14 @@ DefinicaoRelatorio DefinicaoVAF_A_Credito_Externo()
     // two columns come back named CNAE: the field takes the first, the code and its subdivision
     const QString base = QStringLiteral(
         "SELECT VFA.MUNIC_CODIGO, VFA.VAFA_IE, VFA.VAFA_NOME, VFA.VAFA_PRIMENTREGA, VFA.VAFA_CREDITO, "
-        "VFA.TIPOINDICE, VFA.MUNIC_CODIGO_CONTRIB, MUN.MUNIC_NOME AS ORIGEM, MUN1.MUNIC_NOME AS "
-        "CONTRIBUINTE, "
-        "VFA.REG_CODIGO, (VFA.CNAEF_ID || '-' || VFA.DESMEMBRAMENTO) CNAE, '--' AS CNAE, "
-        "VFA.CNPJ_ESTABELECIMENTO FROM MUNIC_VAFA VFA INNER JOIN MUNICIPIOS MUN ON MUN.MUNIC_CODIGO = "
-        "VFA.MUNIC_CODIGO INNER JOIN MUNICIPIOS MUN1 ON MUN1.MUNIC_CODIGO = VFA.MUNIC_ESTABELECIMENTO WHERE "
-        "VFA.MUNIC_CODIGO = MUN.MUNIC_CODIGO AND %1 ORDER BY VFA.MUNIC_ESTABELECIMENTO");
+        "VFA.TIPOINDICE, VFA.MUNIC_CODIGO_CONTRIB, MUN.MUNIC_NOME AS ORIGEM, "
+        "MUN1.MUNIC_NOME AS CONTRIBUINTE, VFA.REG_CODIGO, (VFA.CNAEF_ID || '-' || VFA.DESMEMBRAMENTO) CNAE, "
+        "'--' AS CNAE, VFA.CNPJ_ESTABELECIMENTO "
+        "FROM MUNIC_VAFA VFA "
+        "INNER JOIN MUNICIPIOS MUN ON MUN.MUNIC_CODIGO = VFA.MUNIC_CODIGO "
+        "INNER JOIN MUNICIPIOS MUN1 ON MUN1.MUNIC_CODIGO = VFA.MUNIC_ESTABELECIMENTO "
+        "WHERE VFA.MUNIC_CODIGO = MUN.MUNIC_CODIGO AND %1 "
+        "ORDER BY VFA.MUNIC_ESTABELECIMENTO");
     d.consulta.sql =
         base.arg(QStringLiteral("((VFA.MUNIC_CODIGO = :MUNIC_CODIGO) AND (VFA.TIPOINDICE = :INDICE))"));
     d.consulta.sqlTodos = base.arg(QStringLiteral("VFA.TIPOINDICE = :INDICE"));
@@ -326,16 +330,16 @@ void Indices(ExecucaoRelatorio &exec)
 
 const QString &SqlIndicesTodos()
 {
-    static const QString sql = QStringLiteral(
-        "SELECT MUN.MUNIC_NOME AS MUNICIPIO, ATI.MUNIC_CODIGO AS COD_MUNICIPIO, ATI.VAFAPROPRIO AS "
-        "VAF_A_PROPRIO, "
-        "ATI.VAFACREDEXT AS VAF_A_CREDITO_EXTERNO, ATI.VAFBCREDINT AS VAF_B_CREDITO_INTERNO, "
-        "ATI.VAFBCREDPROP AS "
-        "VAF_B_CREDITO_PROPRIO, ATI.VAFBDEB AS VAF_B_DEBITO, ATI.ACERTOCRED AS VAF_C_ACERTO_CREDITO, "
-        "ATI.ACERTODEB AS VAF_C_ACERTO_DEBITO, ATI.VALLIQUIDO AS VALOR_LIQUIDO, ATI.INDICE, ATI.VAFESTADUAL "
-        "AS "
-        "VAF_ESTADUAL FROM MUNIC_INDICES ATI, MUNICIPIOS MUN WHERE (ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND "
-        "(ATI.INDICE_CODIGO = :INDICE)");
+    // no ordering: the rows come in the server's order
+    static const QString sql =
+        QStringLiteral("SELECT MUN.MUNIC_NOME AS MUNICIPIO, ATI.MUNIC_CODIGO AS COD_MUNICIPIO, "
+                       "ATI.VAFAPROPRIO AS VAF_A_PROPRIO, ATI.VAFACREDEXT AS VAF_A_CREDITO_EXTERNO, "
+                       "ATI.VAFBCREDINT AS VAF_B_CREDITO_INTERNO, ATI.VAFBCREDPROP AS VAF_B_CREDITO_PROPRIO, "
+                       "ATI.VAFBDEB AS VAF_B_DEBITO, ATI.ACERTOCRED AS VAF_C_ACERTO_CREDITO, "
+                       "ATI.ACERTODEB AS VAF_C_ACERTO_DEBITO, ATI.VALLIQUIDO AS VALOR_LIQUIDO, ATI.INDICE, "
+                       "ATI.VAFESTADUAL AS VAF_ESTADUAL "
+                       "FROM MUNIC_INDICES ATI, MUNICIPIOS MUN "
+                       "WHERE (ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND (ATI.INDICE_CODIGO = :INDICE)");
     return sql;
 }
 
