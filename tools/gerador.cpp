@@ -113,7 +113,7 @@ const QStringList kRuas = {
 const QStringList kBairros = {"CENTRO",     "VILA NOVA",     "JARDIM AMÉRICA", "SÃO CRISTÓVÃO",
                               "INDUSTRIAL", "BOA ESPERANÇA", "ALTO DA SERRA",  "SANTA LÚCIA"};
 const QStringList kCnae = {"4711302", "4712100", "4721102", "4731800", "4744005", "5611201", "4930202",
-                           "0151201", "1052000", "4771701", "1091101", "4623101", "4618499", "1610203"};
+                           "0151201", "1052000", "4771701", "1091101", "4639701", "4781400", "1011201"};
 const QStringList kCargos = {"SÓCIO-GERENTE", "CONTADOR", "ADMINISTRADOR", "PROPRIETÁRIO", "DIRETOR"};
 // record 03 codes of the complete form (results, expenses, others) and of the simplified one
 const int kCodigosDro[] = {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};

@@ -6,9 +6,11 @@
 #include "data/fbconexao.h"
 #include "shell/diretorios.h"
 #include "shell/plataforma.h"
+#include "shell/textodomotor.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <cstdio>
 #include <memory>
 
@@ -85,6 +87,30 @@ QStringList semOpcoesDoQt(const QStringList &argumentos)
     return r;
 }
 
+// QCommandLineParser speaks English, and runs before any translation could be loaded.
+QString erroDoAnalisador(const QCommandLineParser &p)
+{
+    const QString t = p.errorText();
+    static const QList<QPair<QRegularExpression, QString>> formas = {
+        {QRegularExpression(QStringLiteral("^Unknown options?:? '?(.*?)'?\\.?$")),
+         QStringLiteral("Opção desconhecida: %1")},
+        {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.?$")),
+         QStringLiteral("Falta o valor depois de %1")},
+        {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.?$")),
+         QStringLiteral("A opção %1 não leva valor")},
+    };
+    for (const auto &[forma, frase] : formas) {
+        const QRegularExpressionMatch m = forma.match(t);
+        if (m.hasMatch()) {
+            QString nome = m.captured(1);
+            if (!nome.startsWith(u'-'))
+                nome.prepend(nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"));
+            return frase.arg(nome);
+        }
+    }
+    return QStringLiteral("Linha de comando inválida");
+}
+
 const Subcomando *procura(const QString &nome)
 {
     for (const Subcomando &s : Subcomandos())
@@ -110,7 +136,7 @@ int executa(const Subcomando &s, const LinhaDeComando &lc, int &argc, char **arg
     p.addOption(opcaoHome());
     p.addOption(opcaoAjuda());
     if (!p.parse(QStringList{QStringLiteral("orbel")} + lc.opcoes))
-        return erroDeUso(p.errorText(), ajuda);
+        return erroDeUso(erroDoAnalisador(p), ajuda);
     if (p.isSet(QStringLiteral("help"))) {
         std::fputs(AjudaDoSubcomando(s).toUtf8().constData(), stdout);
         return 0;
@@ -145,7 +171,9 @@ int executa(const Subcomando &s, const LinhaDeComando &lc, int &argc, char **arg
 
 void EscreveLinha(FILE *f, const QString &texto)
 {
-    std::fputs(texto.toUtf8().constData(), f);
+    // what reaches the error stream is read by a clerk: no engine English
+    const QString linha = f == stderr ? TextoDoMotor::paraOUsuario(texto) : texto;
+    std::fputs(linha.toUtf8().constData(), f);
     std::fputc('\n', f);
     std::fflush(f);
 }
@@ -200,7 +228,7 @@ LinhaDeComando LeLinhaDeComando(const QStringList &argumentos)
     p.addOption(opcaoHome());
     p.addOption(opcaoAjuda());
     if (!p.parse(semOpcoesDoQt(argumentos))) {
-        lc.erro = p.errorText();
+        lc.erro = erroDoAnalisador(p);
         return lc;
     }
     if (p.isSet(QStringLiteral("home")))
@@ -215,6 +243,7 @@ LinhaDeComando LeLinhaDeComando(const QStringList &argumentos)
 
 int ExecutaOrbel(int argc, char **argv)
 {
+    InstalaRegistroDoQt();
     DefineAposConectar(&Plataforma::EncerraNosSinaisDeTermino);
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
@@ -234,9 +263,18 @@ int ExecutaOrbel(int argc, char **argv)
         return 0;
     }
     if (lc.subcomando.isEmpty()) {
-        AplicacaoOrbel app(argc, argv);
+#ifndef Q_OS_WIN
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            EscreveLinha(stderr, QStringLiteral("O ORBEL precisa de uma tela gráfica para abrir as janelas. "
+                                                "Abra-o numa sessão gráfica, ou use um subcomando (orbel "
+                                                "--help) para trabalhar sem janelas."));
+            return 1;
+        }
+#endif
         if (!lc.home.isEmpty())
             DefineDiretorioSistema(lc.home);
+        AplicacaoOrbel app(argc, argv);
         return ExecutaInterfaceGrafica(app);
     }
     const Subcomando *s = procura(lc.subcomando);

@@ -4,6 +4,7 @@
 #include "shell/diretorios.h"
 
 #include "data/criabanco.h"
+#include "data/parametrossistema.h"
 #include "shell/figurasavisos.h"
 #include "shell/inifile.h"
 #include "shell/instalaajuda.h"
@@ -72,7 +73,8 @@ Subcomando SubcomandoSetup()
         "Cria a pasta do programa (ORBEL.ini, bd/, bin/, temp/, Backup/ e a ajuda) e um banco\n"
         "de dados novo. Um banco existente só é substituído com --force.");
     s.opcoes = {{QStringLiteral("base-year"),
-                 QStringLiteral("ano base do banco novo (padrão: o ano passado)"), QStringLiteral("AAAA")},
+                 QStringLiteral("ano base do banco novo, de 2005 ao ano passado (padrão: o ano passado)"),
+                 QStringLiteral("AAAA")},
                 {QStringLiteral("force"), QStringLiteral("substitui o banco de dados que já existir")}};
     s.executa = [](const QCommandLineParser &p) {
         OpcoesSetup op;
@@ -80,10 +82,12 @@ Subcomando SubcomandoSetup()
         op.forcar = p.isSet(QStringLiteral("force"));
         if (p.isSet(QStringLiteral("base-year"))) {
             const QString texto = p.value(QStringLiteral("base-year"));
-            bool ok = false;
-            op.anoBase = texto.toInt(&ok);
-            if (!ok || op.anoBase < 1900 || op.anoBase > 2999)
-                throw ErroDeUso(QStringLiteral("Ano base inválido: ") + texto);
+            // the years the Parameters window offers, so the base year can be seen and kept there
+            const QStringList anos = ParametrosSistema::AnosDisponiveis(QDate::currentDate());
+            if (!anos.contains(texto))
+                throw ErroDeUso(QStringLiteral("Ano base inválido: %1. O ano base deve estar entre %2 e %3.")
+                                    .arg(texto, anos.first(), anos.last()));
+            op.anoBase = texto.toInt();
         }
         QString mensagem;
         const int status = ExecutaSetup(op, &mensagem);

@@ -7,6 +7,7 @@ Subcomando SubcomandoCaptura();
 // reports
 Subcomando SubcomandoRelatorio();
 Subcomando SubcomandoParametros();
+Subcomando SubcomandoImprimeDeclaracao();
 
 // maintenance
 Subcomando SubcomandoBackup();
@@ -20,6 +21,7 @@ const QList<Subcomando> &Subcomandos()
         // reports
         SubcomandoRelatorio(),
         SubcomandoParametros(),
+        SubcomandoImprimeDeclaracao(),
 
         // maintenance
         SubcomandoBackup(),

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace
 {
@@ -944,8 +945,16 @@ void ClientDataSet::first()
 
 void ClientDataSet::last()
 {
-    while (buscaMais()) {
+    // everything left in one read: one wait notice and one announcement of new rows, where a
+    // notice, a repaint and a grid update per packet made a state's table many times slower
+    const int pacote = std::exchange(d->packet, -1);
+    try {
+        buscaMais();
+    } catch (...) {
+        d->packet = pacote;
+        throw;
     }
+    d->packet = pacote;
     setRecNo(d->vista.size() - 1);
     d->eof = true;
     d->bof = d->vista.isEmpty();

@@ -8,6 +8,7 @@
 #include "shell/diretorios.h"
 #include "shell/inifile.h"
 #include "shell/orbelerror.h"
+#include "shell/textodomotor.h"
 #include "shell/userinterface.h"
 
 #include <QDate>
@@ -68,7 +69,14 @@ QString explicaFalhaConexao(const QString &caminho, const QString &erro)
         frase = QStringLiteral("O arquivo %1 não é um banco de dados do ORBEL, ou está danificado. Confira o "
                                "caminho em [ORBEL] Database no ORBEL.ini ou restaure uma cópia de segurança.")
                     .arg(nome);
-    return frase.isEmpty() ? QString() : QStringLiteral("\r\n") + frase;
+    else if (!local && (erro.contains(QLatin1String("network request")) ||
+                        erro.contains(QLatin1String("establish a connection")) ||
+                        erro.contains(QLatin1String("Connection refused"))))
+        frase = QStringLiteral("Não foi possível falar com o servidor do banco de dados %1. Confira se o "
+                               "servidor Firebird está ligado nesse computador e se o endereço em [ORBEL] "
+                               "Database no ORBEL.ini está certo.")
+                    .arg(caminho.section(u':', 0, 0));
+    return frase;
 }
 
 } // namespace
@@ -256,9 +264,16 @@ void TdmPrincipal::Conectar()
         db.setDatabaseName(caminho.trimmed());
         db.setUserName(QString::fromLatin1(Usuario));
         db.setPassword(QString::fromLatin1(Senha));
-        if (!db.open())
-            throw OrbelError(db.lastError().text() +
-                             explicaFalhaConexao(caminho.trimmed(), db.lastError().text()));
+        if (!db.open()) {
+            // the engine's English is for support; the clerk reads what to do
+            const QString motor = db.lastError().text();
+            const QString frase = explicaFalhaConexao(caminho.trimmed(), motor);
+            if (frase.isEmpty())
+                throw OrbelError(motor);
+            GravaLogSuporte(QStringLiteral("Erro ao conectar com o banco ") + caminho.trimmed() +
+                            QStringLiteral(": ") + motor);
+            throw OrbelError(frase);
+        }
         AposConectar();
         m_sqlQuery = std::make_unique<QSqlQuery>(db);
         m_sqlRel = std::make_unique<QSqlQuery>(db);

@@ -167,9 +167,13 @@ MontadorBandas::MontadorBandas(Relatorio &relatorio, QVector<ColunaRelatorio> co
     : m_relatorio(relatorio), m_colunas(std::move(colunas)), m_totais(std::move(totais))
 {
     double x = 0;
-    for (const ColunaRelatorio &c : m_colunas) {
+    for (int i = 0; i < m_colunas.size(); ++i) {
+        // a text starting right after a number that ends at its column's edge would read as one
+        if (i > 0 && (m_colunas[i - 1].alinhamento & Qt::AlignRight) &&
+            !(m_colunas[i].alinhamento & Qt::AlignRight))
+            x += IntervaloAposNumero - Intervalo;
         m_x << x;
-        x += c.largura + Intervalo;
+        x += m_colunas[i].largura + Intervalo;
     }
 }
 

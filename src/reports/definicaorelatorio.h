@@ -191,6 +191,8 @@ class MontadorBandas
   public:
     static constexpr double Linha = 4.5;   // mm of one line of 8-point text
     static constexpr double Intervalo = 1; // mm between two columns
+    static constexpr double IntervaloAposNumero =
+        3; // after a right-aligned column, before a left-aligned one
 
     MontadorBandas(Relatorio &relatorio, QVector<ColunaRelatorio> colunas,
                    QVector<TotalRelatorio> totais = {});

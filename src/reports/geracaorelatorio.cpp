@@ -170,7 +170,7 @@ ResultadoGeracao GeraRelatorios(TdmPrincipal &dm, UserInterface &ui, TContextoRe
     pasta.chop(1);
     ui.informa(QStringLiteral("Finalização da Exportação"),
                QStringLiteral("Relatórios exportados com sucesso!\r\nArquivos salvos na pastas: ") + pasta);
-    if (ui.pergunta(QStringLiteral("Confirmação"), QStringLiteral("Abrir pasta com os Relatórios?")))
+    if (ui.pergunta(QStringLiteral("Confirme"), QStringLiteral("Abrir pasta com os Relatórios?")))
         ui.abrePasta(PastaRelatoriosDoDia(p.dia));
     return recusada ? ResultadoGeracao::Recusada : ResultadoGeracao::Concluida;
 }

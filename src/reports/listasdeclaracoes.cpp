@@ -24,7 +24,7 @@ QVector<ColunaRelatorio> colunasRecusadas()
             {"Protocolo", "HIST_PROTOCOLO", 38},
             {"Entrega", QStringList{"HIST_DATA", "HIST_HORA"}, 36},
             {"VAF", "HIST_VAF", 28, {}, Direita},
-            {"Motivos de recusa", "HIST_ERROS", 64}};
+            {"Motivos de recusa", "HIST_ERROS", 62}};
 }
 
 } // namespace
@@ -215,7 +215,7 @@ DefinicaoRelatorio TForm_rel_subst_recusadas()
                  {"Declaração válida", QStringList{"DEC_ENTREGA_DATA", "DEC_ENTREGA_HORA"}, 36},
                  {"Entregas recusadas", QStringList{"HIST_DATA", "HIST_HORA"}, 36},
                  {"VAF", "HIST_VAF", 28, kInteiro, Direita},
-                 {"Motivos de recusa", "HIST_ERROS", 71}};
+                 {"Motivos de recusa", "HIST_ERROS", 69}};
     d.totais = {TotalRelatorio::contagem("recusas")};
     d.sumario = ContagemAbaixo("Total de recusas:", 35, "recusas");
     d.arquivo = "_Substituicoes_Recusadas.csv";

@@ -1,6 +1,7 @@
 #include "shell/scriptedui.h"
 
 #include "shell/janelaprogressotexto.h"
+#include "shell/textodomotor.h"
 
 namespace
 {
@@ -48,7 +49,8 @@ UserInterface::Botao ScriptedUi::mensagem(const QString &titulo, const QString &
 
     FILE *out = (icone == Icone::Erro || icone == Icone::Aviso) ? m_erros : m_saida;
     if (out) {
-        QString linha = titulo.isEmpty() ? texto : titulo + QStringLiteral(": ") + texto;
+        const QString claro = TextoDoMotor::paraOUsuario(texto);
+        QString linha = titulo.isEmpty() ? claro : titulo + QStringLiteral(": ") + claro;
         linha.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (pergunta)
             linha += QStringLiteral(" -> ") + nomeBotao(resposta);

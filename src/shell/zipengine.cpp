@@ -1,4 +1,5 @@
 #include "shell/zipengine.h"
+#include "shell/textodomotor.h"
 
 #include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
@@ -104,7 +105,9 @@ QString textoErro(zip_error_t *e)
         if (!sistema.isEmpty())
             texto += QStringLiteral(": ") + sistema;
     }
-    return texto + QStringLiteral(" (") + QString::fromLocal8Bit(zip_error_strerror(e)) + u')';
+    // libzip's own words are English: support finds them in the log
+    GravaLogSuporte(QStringLiteral("libzip: ") + QString::fromLocal8Bit(zip_error_strerror(e)));
+    return texto;
 }
 
 QString erroZip(int codigo)
@@ -240,9 +243,12 @@ int ZipEngine::extrai(const QString &arquivo, const QString &pasta, qint64 maxim
         for (;;) {
             const zip_int64_t lidos = zip_fread(f, buffer.data(), buffer.size());
             if (lidos < 0) {
-                const QString erro = QString::fromLocal8Bit(zip_file_strerror(f));
+                GravaLogSuporte(QStringLiteral("libzip: ") + nome + QStringLiteral(": ") +
+                                QString::fromLocal8Bit(zip_file_strerror(f)));
                 zip_fclose(f);
-                throw OrbelError(QStringLiteral("Arquivo compactado danificado (%1): %2").arg(nome, erro));
+                throw OrbelError(
+                    QStringLiteral("Arquivo compactado danificado (%1): os dados não puderam ser lidos.")
+                        .arg(nome));
             }
             if (lidos == 0)
                 break;

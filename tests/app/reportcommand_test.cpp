@@ -99,4 +99,19 @@ TEST(ParametersCommand, PrintsAndStoresUnderTheWindowsRules)
     EXPECT_TRUE(c.saida.contains("Alteração de parâmetro")) << c.saida.toStdString();
     EXPECT_TRUE(c.saida.contains("Ano base : 2020\nData limite - Índice provisório : 15/03/2024\n"
                                  "Data limite - Índice definitivo : 01/07/2024\n"));
+    // a date within the base year needs --yes; without it nothing is stored
+    c = l.roda({"parameters", "--limit-provisional", "31/12/2020", "--limit-definitive", "01/08/2024"});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_TRUE(c.saida.contains("Confirma essa data? -> Não")) << c.saida.toStdString();
+    c = l.roda({"parameters"});
+    EXPECT_TRUE(c.saida.endsWith("provisório : 15/03/2024\nData limite - Índice definitivo : 01/07/2024\n"))
+        << c.saida.toStdString();
+    c = l.roda({"parameters", "--limit-provisional", "31/12/2020", "--yes"});
+    EXPECT_EQ(c.status, 0) << c.erros.toStdString();
+    EXPECT_TRUE(c.saida.contains("provisório : 31/12/2020")) << c.saida.toStdString();
+    // an empty date takes the stored one away: the reports ask for it again
+    c = l.roda({"parameters", "--limit-definitive", ""});
+    EXPECT_TRUE(c.saida.endsWith("Data limite - Índice definitivo : não informada\n"))
+        << c.saida.toStdString();
+    EXPECT_EQ(l.roda({"report", "--item", "2", "--municipality", "001", "--csv"}).status, 1);
 }

@@ -4,15 +4,18 @@
 #include "browse/widgets/frmdeclaracoes.h"
 #include "data/tdmprincipal.h"
 #include "shell/scriptedui.h"
+#include "shell/widgets/mostrajanela.h"
 #include "support/banco.h"
 #include "support/moduloteste.h"
 #include "support/temphome.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -123,7 +126,7 @@ TEST(DeclarationsBrowser, BaseYearSearchesStatusAndColours)
     EXPECT_TRUE(legenda(w, QString::fromUtf8("Declarações (4 REGISTROS)"))); // every year
     EXPECT_EQ(coluna(d, "DEC_ID"), QStringList({"1", "2", "3"}));            // the base year
     EXPECT_TRUE(d.somenteLeitura());
-    EXPECT_FALSE(w.sbtnRelatorios->isEnabled());
+    EXPECT_TRUE(w.sbtnRelatorios->isEnabled());
     EXPECT_EQ(w.cmbPesquisa->currentIndex(), -1);
     EXPECT_EQ(w.dbeStatusDeclaracao->text(), "Entregue");
     EXPECT_TRUE(w.dbeStatusDeclaracao->styleSheet().contains("black"));
@@ -248,4 +251,40 @@ TEST(ActiveTaxpayersBrowser, FirstOpeningOrdersByMunicipalityNameAcrossEqualAndM
     EXPECT_EQ(coluna(t.dm->cdsAtivos, "IE"), QStringList({"40", "10", "15", "30", "20"}));
     EXPECT_EQ(t.dm->cdsAtivos.texto("RegimeRecolhimento"), QString());
     EXPECT_TRUE(legenda(w, "Ativos (6 REGISTROS)"));
+}
+
+TEST(Browsers, OpenMaximizedAsWindowsOfTheirOwn)
+{
+    Janelas t;
+    t.inicia();
+    QWidget principal;
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    auto confere = [&](const char *nome, QStringList *titulos) {
+        QTimer::singleShot(0, [&, nome, titulos] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                for (QWidget *j : QApplication::topLevelWidgets())
+                    if (j->objectName() == nome && j->isVisible())
+                        w = j;
+            ASSERT_TRUE(w) << nome;
+            EXPECT_EQ(w->objectName(), QString(nome));
+            EXPECT_TRUE(w->isWindow());
+            EXPECT_TRUE(w->windowState() & Qt::WindowMaximized) << nome;
+            if (titulos) {
+                auto *grade = w->findChild<QTableView *>("grdDeclaracoes");
+                for (int c = 0; grade && c < grade->model()->columnCount(); ++c)
+                    *titulos << grade->model()->headerData(c, Qt::Horizontal).toString();
+            }
+            w->close();
+        });
+    };
+    confere("frmAtivos", nullptr);
+    MostraJanela<TfrmAtivos>(*t.dm, t.ui);
+    QStringList titulos;
+    confere("frmDeclaracoes", &titulos);
+    MostraJanela<TfrmDeclaracoes>(*t.dm, t.ui);
+    EXPECT_EQ(titulos,
+              QStringList({QString::fromUtf8("Inscrição Estadual"), "Nome", QString::fromUtf8("Situação")}));
 }

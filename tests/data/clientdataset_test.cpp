@@ -221,6 +221,22 @@ TEST(ClientDataSet, DetailFollowsMasterAndPacketsArriveOnDemand)
     EXPECT_FALSE(modelo.canFetchMore({}));
     EXPECT_EQ(avisos, "<><><>");
 
+    // going to the last row reads the rest at once: one notice, one insertion for the grid
+    ds.close();
+    avisos.clear();
+    ds.open(b.db);
+    inseridas.clear();
+    ds.last();
+    EXPECT_EQ(avisos, "<><>");
+    EXPECT_EQ(inseridas.count(), 1);
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_TRUE(ds.tudoLido());
+    ds.close();
+    ds.open(b.db);
+    ds.next();
+    ds.next();
+    EXPECT_EQ(ds.recordCount(), 4) << "the packet size stays for browsing";
+
     // the notice repaints the screen: a window closed meanwhile closes the set mid-fetch
     ds.setAoBuscarPacote([&](bool antes) {
         if (antes && ds.recordCount() >= 2)

@@ -4,6 +4,7 @@
 #include "shell/scriptedui.h"
 #include "support/temphome.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -38,22 +39,107 @@ TEST(ParametersWindow, ShowsStoredValuesAndTheYearsUpToLastYear)
     EXPECT_EQ(w.lblUltimoBackup->text(), QString("..."));
     EXPECT_EQ(w.lblUltimoRestore->text(), QString("/backups/BKPORBEL2023.zip"));
     EXPECT_EQ(w.dtpLimiteProvisorio->date(), QDate(2024, 8, 15));
-    EXPECT_EQ(w.dtpLimiteDefinitivo->date(), QDate(2001, 1, 1));
+    EXPECT_TRUE(w.chkLimiteProvisorio->isChecked());
+    // a date never stored is shown as such, not as some date
+    EXPECT_FALSE(w.chkLimiteDefinitivo->isChecked());
+    EXPECT_FALSE(w.dtpLimiteDefinitivo->isEnabled());
+    EXPECT_EQ(w.dtpLimiteDefinitivo->text(), QString("não informada"));
     EXPECT_EQ(w.Label7->text(), a.home.banco());
     EXPECT_EQ(w.Label7->toolTip(), a.home.banco());
 }
 
-TEST(ParametersWindow, OkWithoutChangesStoresTheDefaultDatesAndAsksNothing)
+TEST(ParametersWindow, OkStoresOnlyTheDatesTheClerkSet)
 {
     Ambiente a;
+    {
+        // untouched pickers store nothing, so the reports keep asking for the dates
+        TfrmParametros w(a.dm, nullptr, kJaneiro2024);
+        QSignalSpy aviso(&a.dm, &TdmPrincipal::anoBaseAlterado);
+        w.sbtnOKClick();
+        EXPECT_TRUE(a.ui.mensagens().isEmpty());
+        EXPECT_EQ(aviso.count(), 0);
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_PROVISORIO"), QString());
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_DEFINITIVO"), QString());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    {
+        TfrmParametros w(a.dm, nullptr, kJaneiro2024);
+        w.chkLimiteDefinitivo->setChecked(true);
+        EXPECT_TRUE(w.dtpLimiteDefinitivo->isEnabled());
+        w.dtpLimiteDefinitivo->setDate(QDate(2024, 7, 31));
+        w.sbtnOKClick();
+        EXPECT_TRUE(a.ui.mensagens().isEmpty());
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_PROVISORIO"), QString());
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_DEFINITIVO"), QString("31/07/2024"));
+    }
+    {
+        // clearing "Informar" takes a stored date away
+        TfrmParametros w(a.dm, nullptr, kJaneiro2024);
+        ASSERT_TRUE(w.chkLimiteDefinitivo->isChecked());
+        w.chkLimiteDefinitivo->setChecked(false);
+        w.sbtnOKClick();
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_DEFINITIVO"), QString());
+    }
+}
+
+TEST(ParametersWindow, ADateWithinTheBaseYearIsStoredOnlyOnceConfirmed)
+{
+    Ambiente a;
+    a.dm.GravaParametro("DATALIMITE_DEFINITIVO", "31/07/2024");
+    {
+        TfrmParametros w(a.dm, nullptr, kJaneiro2024);
+        w.show();
+        w.chkLimiteProvisorio->setChecked(true);
+        w.dtpLimiteProvisorio->setDate(QDate(2023, 12, 31));
+        a.ui.enfileira(UserInterface::Nao);
+        w.sbtnOKClick();
+        ASSERT_EQ(a.ui.mensagens().size(), 1);
+        EXPECT_EQ(a.ui.mensagens()[0].titulo, QString("Data limite"));
+        EXPECT_EQ(a.ui.mensagens()[0].texto,
+                  QString("A data limite do índice provisório (31/12/2023) não é "
+                          "posterior ao fim do ano base 2023.\r\nConfirma essa data?"));
+        // a No stores nothing and leaves the window open to mend the date
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_PROVISORIO"), QString());
+
+        a.ui.enfileira(UserInterface::Sim);
+        w.sbtnOKClick();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_PROVISORIO"), QString("31/12/2023"));
+        EXPECT_EQ(a.dm.LeParametro("DATALIMITE_DEFINITIVO"), QString("31/07/2024"));
+    }
+    a.ui.limpa();
+    {
+        // the date is weighed against the base year the OK puts in force
+        TfrmParametros w(a.dm, nullptr, kJaneiro2024);
+        w.cmbAnoExercicio->setCurrentText("2020");
+        a.ui.enfileira(UserInterface::Sim);
+        w.sbtnOKClick();
+        EXPECT_EQ(a.ui.mensagens().size(), 1);
+        EXPECT_EQ(a.dm.LeParametro("ANOEXERCICIO"), QString("2020"));
+
+        TfrmParametros w2(a.dm, nullptr, QDate(2025, 1, 15));
+        w2.cmbAnoExercicio->setCurrentText("2024");
+        a.ui.enfileira(UserInterface::Sim); // the year
+        a.ui.enfileira(UserInterface::Nao); // 31/12/2023 is not after 2024
+        w2.sbtnOKClick();
+        EXPECT_EQ(a.ui.mensagens().size(), 3);
+        EXPECT_EQ(a.dm.LeParametro("ANOEXERCICIO"), QString("2020")) << "a refused date stores nothing";
+    }
+}
+
+TEST(ParametersWindow, LongPathsAreShortenedInTheMiddle)
+{
+    Ambiente a;
+    const QString longo =
+        "/srv/copias/" + QString("subpasta/").repeated(30) + "BKPORBEL2023_010120240000.zip";
+    GravaIni(a.home.ini(), "ORBEL", "Backup", longo);
     TfrmParametros w(a.dm, nullptr, kJaneiro2024);
-    QSignalSpy aviso(&a.dm, &TdmPrincipal::anoBaseAlterado);
-    w.sbtnOKClick();
-    EXPECT_TRUE(a.ui.mensagens().isEmpty());
-    EXPECT_EQ(aviso.count(), 0);
-    EXPECT_EQ(a.dm.LeParametro("DATALIMITE_PROVISORIO"), QString("01/01/2001"));
-    EXPECT_EQ(a.dm.LeParametro("DATALIMITE_DEFINITIVO"), QString("01/01/2001"));
-    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.lblUltimoBackup->toolTip(), longo);
+    EXPECT_TRUE(w.lblUltimoBackup->text().startsWith("/srv/copias/"));
+    EXPECT_TRUE(w.lblUltimoBackup->text().endsWith("0000.zip"));
+    EXPECT_TRUE(w.lblUltimoBackup->text().contains(QChar(0x2026)));
+    EXPECT_LT(w.sizeHint().width(), 800);
 }
 
 TEST(ParametersWindow, ChangingTheYearAsksAndAnnouncesWhateverTheAnswer)

@@ -86,22 +86,24 @@ TEST(DataModuleStart, ConfigurationFailuresEndTheProgramWithTheirBoxes)
     EXPECT_FALSE(iniciaFalhando(ui, &titulo).isEmpty());
     EXPECT_EQ(titulo, QString("Erro ao conectar com o banco"));
 
-    // the engine's text first, then what the clerk can do about it
+    // what the clerk can do about it; the engine's English goes to the log for support
     auto falha = [&](const QString &caminho) {
         GravaIniDireto(home.ini(), "ORBEL", "Database", caminho);
         const QString texto = iniciaFalhando(ui, &titulo);
         EXPECT_EQ(titulo, QString("Erro ao conectar com o banco"));
         return texto;
     };
-    EXPECT_TRUE(falha(home.path() + "/bd").contains("\r\nO caminho " + home.path() + "/bd é uma pasta"));
+    EXPECT_TRUE(falha(home.path() + "/bd").startsWith("O caminho " + home.path() + "/bd é uma pasta"));
     QFile lixo(home.path() + "/bd/LIXO.GDB");
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write(QByteArray(4096, 'x'));
     lixo.close();
     const QString texto = falha(lixo.fileName());
-    EXPECT_TRUE(texto.contains("\r\nO arquivo " + lixo.fileName() + " não é um banco de dados do ORBEL"))
+    EXPECT_TRUE(texto.startsWith("O arquivo " + lixo.fileName() + " não é um banco de dados do ORBEL"))
         << texto.toStdString();
-    EXPECT_FALSE(texto.startsWith("O arquivo")) << "the engine's own text comes first";
+    QFile log(home.path() + "/LogORBEL.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(lixo.fileName().toUtf8())) << "the engine's text is kept for support";
 
     // a Firebird database of some other program
     {

@@ -161,6 +161,7 @@ TEST(ReportWindow, SeparateWalkWritesOneFilePerMunicipalityAndOffersTheFolder)
     EXPECT_EQ(j.ui.mensagens()[0].texto,
               "Relatórios exportados com sucesso!\r\nArquivos salvos na pastas: " + pasta);
     EXPECT_EQ(j.ui.mensagens()[1].texto, QString("Abrir pasta com os Relatórios?"));
+    EXPECT_EQ(j.ui.mensagens()[1].titulo, QString("Confirme"));
     EXPECT_EQ(j.ui.pastasAbertas(), QStringList{j.pastaDoDia()});
     EXPECT_TRUE(j.saida.visualizados.isEmpty());
     // the walk remembers no municipality

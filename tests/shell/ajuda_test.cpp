@@ -5,6 +5,7 @@
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -102,4 +103,29 @@ TEST(Help, InstallReplacesAnOldFileAndReportsAFolderItCannotWrite)
     EXPECT_TRUE(QFileInfo(destino).isWritable()); // the next setup can replace it again
 
     EXPECT_THROW(InstalaAjuda(home.arquivo("nao/existe/ORBEL.HLP")), OrbelError);
+}
+
+TEST(Help, ShowsOverTheModalWindowThatAskedForIt)
+{
+    auto home = TempHome::vazio();
+    InstalaAjuda(DiretorioSistema() + "ORBEL.HLP");
+    QWidget principal;
+    principal.show();
+    {
+        QDialog modal(&principal);
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        QApplication::setActiveWindow(&modal);
+        ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+        MostraAjuda(4);
+        QWidget *janela = janelaAjuda();
+        ASSERT_TRUE(janela);
+        // a window of the modal one: not blocked by it, kept above it
+        EXPECT_TRUE(janela->isWindow());
+        EXPECT_EQ(janela->parentWidget(), &modal);
+    }
+    EXPECT_FALSE(janelaAjuda()) << "it goes with the window it belonged to";
+    MostraAjuda(1);
+    ASSERT_TRUE(janelaAjuda());
+    janelaAjuda()->close();
 }

@@ -146,6 +146,25 @@ TEST(MainWindow, ExitAsksAndEmptiesTheScratchFolder)
     EXPECT_FALSE(QDir(DiretorioTemp()).exists());
 }
 
+TEST(MainWindow, CtrlF4AsksToLeaveAsTheMenuDoes)
+{
+    Janela j;
+    j.cria();
+    // two actions on one key make Qt drop the key as ambiguous
+    int comAtalho = 0;
+    for (QAction *a : j.w->findChildren<QAction *>())
+        comAtalho += a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4);
+    EXPECT_EQ(comAtalho, 1);
+    j.w->show();
+    QApplication::setActiveWindow(j.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(j.w.get()));
+    j.ui.enfileira(UserInterface::Nao);
+    QTest::keyClick(j.w.get(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_FALSE(j.ui.mensagens().isEmpty());
+    EXPECT_EQ(j.ui.mensagens().last().texto, QString("Deseja sair do sistema ?"));
+    EXPECT_TRUE(j.w->isVisible());
+}
+
 TEST(MainWindow, EntriesWithoutAWindowAreDisabledAndRegisteredOnesOpen)
 {
     Janela j;

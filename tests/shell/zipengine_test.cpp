@@ -88,9 +88,10 @@ TEST(ZipEngine, BrokenArchivesFailCleanly)
         zip.extrai(dir.filePath("texto.zip"), dir.filePath("o"));
         ADD_FAILURE() << "a text file was taken for an archive";
     } catch (const OrbelError &e) {
-        // the clerk's words come first; the library's own text only in brackets
-        EXPECT_TRUE(e.message().contains(QStringLiteral("não é um arquivo compactado (zip) (")))
+        // the clerk's words only; the library's English goes to the log
+        EXPECT_TRUE(e.message().contains(QStringLiteral("não é um arquivo compactado (zip)")))
             << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Not a zip"))) << e.message().toStdString();
     }
     grava(dir.filePath("vazio.zip"), "");
     EXPECT_EQ(zip.conta(dir.filePath("vazio.zip")), 0);

@@ -4,6 +4,9 @@
 #include "data/tdmprincipal.h"
 #include "data/widgets/datasetmodel.h"
 #include "data/widgets/ligacaocampos.h"
+#include "reports/impressos/widgets/tdlgimpressao.h"
+#include "shell/orbelerror.h"
+#include "shell/userinterface.h"
 #include "shell/widgets/componentes.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,7 +32,7 @@ const QString kDica = QStringLiteral("Filtrar (pesquisa vazia trás todos regist
 }
 
 TfrmDeclaracoes::TfrmDeclaracoes(TdmPrincipal &dm, UserInterface &ui, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_navega(dm, ui)
+    : QWidget(parent), m_dm(dm), m_ui(ui), m_navega(dm, ui)
 {
     setObjectName(QStringLiteral("frmDeclaracoes"));
     setWindowTitle(QStringLiteral("Declarações"));
@@ -203,7 +207,7 @@ void TfrmDeclaracoes::montaTela()
     auto *md = new DataSetModel(d, grdDeclaracoes);
     md->setColunas(
         {QStringLiteral("DEC_IE"), QStringLiteral("DEC_NOME"), QStringLiteral("Situacao")},
-        {QStringLiteral("Inscrição Estadual"), QStringLiteral("Nome"), QStringLiteral("Situacao")});
+        {QStringLiteral("Inscrição Estadual"), QStringLiteral("Nome"), QStringLiteral("Situação")});
     LigaGrade(grdDeclaracoes, md, d);
     grdDeclaracoes->setColumnWidth(0, 160);
     grdDeclaracoes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -239,7 +243,8 @@ void TfrmDeclaracoes::montaTela()
     sbtnRelatorios->setObjectName(QStringLiteral("sbtnRelatorios"));
     sbtnRelatorios->setText(QStringLiteral("Relatórios"));
     sbtnRelatorios->setToolTip(QStringLiteral("Relatórios"));
-    sbtnRelatorios->setEnabled(false); // the printouts arrive with the print dialog
+    connect(sbtnRelatorios, &QToolButton::clicked, this, &TfrmDeclaracoes::sbtnRelatoriosClick);
+    connect(grdDeclaracoes, &QTableView::doubleClicked, this, &TfrmDeclaracoes::sbtnRelatoriosClick);
     barra->addWidget(sbtnRelatorios);
     barra->addStretch(1);
     btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
@@ -273,6 +278,22 @@ void TfrmDeclaracoes::cmbPesquisaChange()
     m_navega.status(static_cast<NavegaDeclaracoes::Status>(std::max(0, cmbPesquisa->currentIndex())));
     edtPesquisa->clear();
     sbtnFiltro->setChecked(m_filtrando); // keeps its state
+}
+
+void TfrmDeclaracoes::sbtnRelatoriosClick()
+{
+    QScrollBar *rolagem = grdDeclaracoes->verticalScrollBar();
+    const int posicao = rolagem->value();
+    try {
+        m_navega.relatorios([this](ImpressaoDeclaracao &impressao, bool entradasSaidas) {
+            TDlg_Impressao dlg(m_dm, impressao, m_saidaImpressos, this);
+            dlg.ajustaEntradasSaidas(entradasSaidas);
+            dlg.exec();
+        });
+    } catch (const std::exception &e) {
+        m_ui.mostraErro(mensagemDe(e));
+    }
+    rolagem->setValue(posicao); // the list read again shows the same rows where they were
 }
 
 void TfrmDeclaracoes::closeEvent(QCloseEvent *e)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class SaidaImpressos;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -36,6 +37,10 @@ class TfrmDeclaracoes : public QWidget
 
     void sbtnFiltroClick();
     void cmbPesquisaChange();
+    // "Relatórios" and a double click on the list: the print dialog for the current declaration.
+    void sbtnRelatoriosClick();
+    // Where the print dialog sends its printouts; the preview or the printer when not set (tests).
+    void setSaidaImpressos(SaidaImpressos *saida) { m_saidaImpressos = saida; }
 
   protected:
     void closeEvent(QCloseEvent *e) override;
@@ -44,6 +49,8 @@ class TfrmDeclaracoes : public QWidget
     void montaTela();
 
     TdmPrincipal &m_dm;
+    UserInterface &m_ui;
     NavegaDeclaracoes m_navega;
+    SaidaImpressos *m_saidaImpressos = nullptr;
     bool m_filtrando = false;
 };

@@ -75,9 +75,14 @@ void LigaGrade(QTableView *grade, DataSetModel *modelo, ClientDataSet &ds)
 
 void Maximiza(QWidget *janela)
 {
+    // a window of its own from the start: turning a child into a window later drops the maximized
+    // state. The size is the screen's but no position is forced: placing the inside at 0,0 put the
+    // window manager's title bar above the screen.
+    if (!janela->isWindow())
+        janela->setWindowFlags(janela->windowFlags() | Qt::Window);
     if (const QScreen *tela = QGuiApplication::primaryScreen())
-        janela->setGeometry(tela->availableGeometry());
-    janela->setWindowState(Qt::WindowMaximized);
+        janela->resize(tela->availableGeometry().size());
+    janela->setWindowState(janela->windowState() | Qt::WindowMaximized);
 }
 
 QLineEdit *NovaCaixaPesquisa(QWidget *pai, const QString &dica)

@@ -9,6 +9,7 @@
 #include "shell/userinterface.h"
 #include "shell/widgets/componentes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -21,15 +22,44 @@
 
 namespace
 {
-const QDate kDataPadrao(2001, 1, 1);
+// The lowest date of a picker stands for "no date": it shows as the special text and is never stored.
+const QDate kSemData(2000, 1, 1);
+const int kLarguraCaminho = 360;
 
 QDateEdit *novaData(QWidget *pai, const char *nome)
 {
-    auto *d = new QDateEdit(kDataPadrao, pai);
+    auto *d = new QDateEdit(pai);
     d->setObjectName(QLatin1String(nome));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
+    d->setMinimumDate(kSemData);
+    d->setSpecialValueText(QStringLiteral("não informada"));
+    d->setDate(kSemData);
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("não informada")) + 48);
     return d;
+}
+
+// "Informar": ticked, the picker holds a date; cleared, the date is not set.
+QCheckBox *novaMarca(QWidget *pai, const char *nome, QDateEdit *data)
+{
+    auto *c = new QCheckBox(QStringLiteral("Informar"), pai);
+    c->setObjectName(QLatin1String(nome));
+    data->setEnabled(false);
+    QObject::connect(c, &QCheckBox::toggled, data, [data](bool marcada) {
+        data->setEnabled(marcada);
+        if (!marcada)
+            data->setDate(kSemData);
+        else if (data->date() == kSemData)
+            data->setDate(QDate::currentDate());
+    });
+    return c;
+}
+
+// A long path is shortened in the middle, so the window keeps its size; the tooltip has it whole.
+void mostraCaminho(QLabel *rotulo, const QString &caminho)
+{
+    rotulo->setText(rotulo->fontMetrics().elidedText(caminho, Qt::ElideMiddle, kLarguraCaminho));
+    rotulo->setToolTip(caminho);
 }
 
 } // namespace
@@ -77,11 +107,15 @@ void TfrmParametros::montaTela()
     auto *g2 = new QGridLayout(grpDataIndices);
     g2->addWidget(NovoRotulo(grpDataIndices, "Label4", QStringLiteral("Índice provisório :")), 0, 0);
     dtpLimiteProvisorio = novaData(grpDataIndices, "dtpLimiteProvisorio");
-    g2->addWidget(dtpLimiteProvisorio, 0, 1, Qt::AlignLeft);
+    chkLimiteProvisorio = novaMarca(grpDataIndices, "chkLimiteProvisorio", dtpLimiteProvisorio);
+    g2->addWidget(chkLimiteProvisorio, 0, 1);
+    g2->addWidget(dtpLimiteProvisorio, 0, 2, Qt::AlignLeft);
     g2->addWidget(NovoRotulo(grpDataIndices, "Label5", QStringLiteral("Índice definitivo :")), 1, 0);
     dtpLimiteDefinitivo = novaData(grpDataIndices, "dtpLimiteDefinitivo");
-    g2->addWidget(dtpLimiteDefinitivo, 1, 1, Qt::AlignLeft);
-    g2->setColumnStretch(1, 1);
+    chkLimiteDefinitivo = novaMarca(grpDataIndices, "chkLimiteDefinitivo", dtpLimiteDefinitivo);
+    g2->addWidget(chkLimiteDefinitivo, 1, 1);
+    g2->addWidget(dtpLimiteDefinitivo, 1, 2, Qt::AlignLeft);
+    g2->setColumnStretch(2, 1);
     raiz->addWidget(grpDataIndices);
 
     auto *botoes = new QHBoxLayout;
@@ -111,35 +145,46 @@ void TfrmParametros::carrega(QDate hoje)
     const QString ini = ArquivoIni();
     const QString backup = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Backup"));
     if (!backup.trimmed().isEmpty())
-        lblUltimoBackup->setText(backup);
+        mostraCaminho(lblUltimoBackup, backup);
     const QString restore = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Restore"));
     if (!restore.trimmed().isEmpty())
-        lblUltimoRestore->setText(restore);
+        mostraCaminho(lblUltimoRestore, restore);
 
     cmbAnoExercicio->addItems(ParametrosSistema::AnosDisponiveis(hoje));
     cmbAnoExercicio->setCurrentIndex(
         cmbAnoExercicio->findText(m_dm.LeParametro(QStringLiteral("ANOEXERCICIO"))));
 
-    const QString provisorio = m_dm.LeParametro(QStringLiteral("DATALIMITE_PROVISORIO"));
-    if (!provisorio.trimmed().isEmpty())
-        dtpLimiteProvisorio->setDate(Formatacao::leData(provisorio));
-    const QString definitivo = m_dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO"));
-    if (!definitivo.trimmed().isEmpty())
-        dtpLimiteDefinitivo->setDate(Formatacao::leData(definitivo));
+    const auto mostraData = [this](const char *chave, QCheckBox *marca, QDateEdit *data) {
+        const QString texto = m_dm.LeParametro(QLatin1String(chave));
+        if (texto.trimmed().isEmpty())
+            return;
+        marca->setChecked(true);
+        data->setDate(Formatacao::leData(texto));
+    };
+    mostraData("DATALIMITE_PROVISORIO", chkLimiteProvisorio, dtpLimiteProvisorio);
+    mostraData("DATALIMITE_DEFINITIVO", chkLimiteDefinitivo, dtpLimiteDefinitivo);
+    m_haviaProvisorio = chkLimiteProvisorio->isChecked();
+    m_haviaDefinitivo = chkLimiteDefinitivo->isChecked();
 
-    const QString banco = LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database"));
-    Label7->setText(banco);
-    Label7->setToolTip(banco);
+    mostraCaminho(Label7, LeIni(ini, QStringLiteral("ORBEL"), QStringLiteral("Database")));
 }
 
 void TfrmParametros::sbtnOKClick()
 {
     const QString escolhido =
         cmbAnoExercicio->currentIndex() < 0 ? QString() : cmbAnoExercicio->currentText();
-    // the two dates are written on every OK, changed or not
-    ParametrosSistema::Grava(m_dm, m_dm.ui(), escolhido, dtpLimiteProvisorio->date(),
-                             dtpLimiteDefinitivo->date());
-    accept();
+    // a date shown is written on every OK, changed or not; one never set stays unset
+    const auto limite = [](QCheckBox *marca, QDateEdit *data, bool havia) -> ParametrosSistema::DataLimite {
+        if (marca->isChecked())
+            return data->date();
+        if (havia)
+            return QDate(); // cleared by the clerk
+        return std::nullopt;
+    };
+    if (ParametrosSistema::Grava(m_dm, m_dm.ui(), escolhido,
+                                 limite(chkLimiteProvisorio, dtpLimiteProvisorio, m_haviaProvisorio),
+                                 limite(chkLimiteDefinitivo, dtpLimiteDefinitivo, m_haviaDefinitivo)))
+        accept();
 }
 
 bool TfrmParametros::podeFechar()

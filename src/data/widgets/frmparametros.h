@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -23,6 +24,8 @@ class TfrmParametros : public QDialog
     QLabel *lblUltimoRestore = nullptr;
     QDateEdit *dtpLimiteProvisorio = nullptr;
     QDateEdit *dtpLimiteDefinitivo = nullptr;
+    QCheckBox *chkLimiteProvisorio = nullptr; // ticked: the date is set
+    QCheckBox *chkLimiteDefinitivo = nullptr;
     QPushButton *sbtnOK = nullptr;
     QPushButton *sbtnFechar = nullptr;
 
@@ -37,4 +40,6 @@ class TfrmParametros : public QDialog
     void carrega(QDate hoje);
 
     TdmPrincipal &m_dm;
+    bool m_haviaProvisorio = false; // a date was stored when the window opened
+    bool m_haviaDefinitivo = false;
 };

@@ -4,6 +4,7 @@
 #include "shell/userinterface.h"
 #include "shell/widgets/qtui.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -146,8 +147,21 @@ void MostraAjuda(int contexto, UserInterface *ui)
                        UserInterface::Icone::Aviso, UserInterface::Ok);
         return;
     }
+    // help belongs to the window that asked for it: a modal window blocks every window but its
+    // own, and a window of its own stays above it
+    QWidget *dono =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (dono && dono->objectName() == QLatin1String("frmAjuda"))
+        dono = dono->parentWidget();
     if (!g_janela)
         g_janela = new JanelaAjuda;
+    if (g_janela->parentWidget() != dono) {
+        const QRect onde = g_janela->geometry();
+        const bool visivel = g_janela->isVisible();
+        g_janela->setParent(dono, Qt::Window);
+        if (visivel)
+            g_janela->setGeometry(onde);
+    }
     g_janela->abre(info.absoluteFilePath(), AncoraAjuda(contexto));
     g_janela->show();
     g_janela->raise();

@@ -90,9 +90,11 @@ void TfrmPrincipal::montaTela()
     mCadastro->addAction(aAtivos);
     mCadastro->addAction(aDecl);
     mCadastro->addSeparator();
-    auto *sair1 = mCadastro->addAction(QStringLiteral("&Sair"));
+    // the menu shows the shortcut, but only actSair carries it: two actions on one key make Qt
+    // ignore the key as ambiguous
+    auto *sair1 = mCadastro->addAction(QStringLiteral("&Sair\t") +
+                                       actSair->shortcut().toString(QKeySequence::NativeText));
     sair1->setObjectName(QStringLiteral("Sair1"));
-    sair1->setShortcut(actSair->shortcut());
     connect(sair1, &QAction::triggered, actSair, &QAction::trigger);
     addAction(actSair);
 

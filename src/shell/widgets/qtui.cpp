@@ -1,5 +1,6 @@
 #include "shell/widgets/qtui.h"
 
+#include "shell/textodomotor.h"
 #include "shell/widgets/tfspprogress.h"
 
 #include <QApplication>
@@ -100,7 +101,9 @@ UserInterface::Botao QtUi::mensagem(const QString &titulo, const QString &texto,
         dono = nullptr;
     QMessageBox box(dono);
     box.setWindowTitle(titulo.isEmpty() ? tituloPadrao(icone) : titulo);
-    box.setText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+    box.setText(TextoDoMotor::paraOUsuario(texto)
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                    .replace(u'\r', u'\n'));
     switch (icone) {
     case Icone::Informacao:
         box.setIcon(QMessageBox::Information);

@@ -3,12 +3,18 @@
 #include "reports/engine/pintarelatorio.h"
 #include "shell/orbelerror.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace
 {
@@ -35,11 +41,54 @@ bool pinta(QPainter &pintor, QPrinter &impressora, const PaginasRelatorio &pagin
     return true;
 }
 
+// Qt's preview keeps the middle of the page in view whenever it is resized, so maximizing the
+// window left the clerk halfway down the first page: until the clerk moves the view, every resize
+// goes back to the top.
+class ComecaNoTopo : public QObject
+{
+  public:
+    explicit ComecaNoTopo(QAbstractScrollArea *vista) : QObject(vista), m_vista(vista)
+    {
+        vista->installEventFilter(this);
+        vista->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::Resize:
+            QTimer::singleShot(0, m_vista, [v = m_vista] {
+                v->verticalScrollBar()->setValue(v->verticalScrollBar()->minimum());
+            });
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+            m_vista->removeEventFilter(this);
+            m_vista->viewport()->removeEventFilter(this);
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    QAbstractScrollArea *m_vista;
+};
+
 } // namespace
 
 void VisualizaRelatorio(const PaginasRelatorio &paginas, QWidget *pai)
 {
     QPrinter impressora(QPrinter::HighResolution);
+    VisualizaRelatorio(paginas, impressora, pai);
+}
+
+void VisualizaRelatorio(const PaginasRelatorio &paginas, QPrinter &impressora, QWidget *pai)
+{
     preparaImpressora(impressora, paginas);
     QPrintPreviewDialog janela(&impressora, pai);
     if (!paginas.titulo.isEmpty())
@@ -50,6 +99,16 @@ void VisualizaRelatorio(const PaginasRelatorio &paginas, QWidget *pai)
             pinta(pintor, *destino, paginas);
     });
     janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+    // a whole page on a laptop's screen has letters too small to read: open at the page's width,
+    // through the dialog's own action so its tool bar shows the mode in force. Set before the first
+    // showing, so the view starts at the top of the first page.
+    auto *previa = janela.findChild<QPrintPreviewWidget *>();
+    if (auto *largura = janela.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        largura->trigger();
+    else if (previa)
+        previa->fitToWidth();
+    if (auto *vista = previa ? previa->findChild<QAbstractScrollArea *>() : nullptr)
+        new ComecaNoTopo(vista);
     janela.exec();
 }
 
