@@ -19,6 +19,7 @@
 #include "reports/exportacsv.h"
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
+#include "reports/listasvaf.h"
 #include "reports/saidapdf.h"
 #include "reports/tabelarelatorios.h"
 #include "shell/inifile.h"
@@ -86,21 +87,33 @@ QList<std::pair<int, QString>> comandos()
     auto posicional = [](const QString &sql) {
         return QString(sql).replace(QRegularExpression(QStringLiteral(":[A-Z_]+")), "?");
     };
-    return {{0, posicional(TForm_rel_aceitas().consulta.sql)},
-            {1, posicional(TForm_rel_ativos().consulta.sql)},
-            {2, posicional(TForm_rel_entregue_fora_prazo().consulta.sql)},
-            {3, posicional(TForm_rel_omissos().consulta.sql)},
-            {4, posicional(TForm_rel_omissos_nome().consulta.sql)},
-            {5, posicional(TForm_rel_recusadas().consulta.sql)},
-            {6, posicional(TForm_rel_recusadas_nome().consulta.sql)},
-            {7, posicional(TForm_rel_subst_recusadas().consulta.sql)},
-            {9, posicional(DefinicaoIndices().consulta.sql)},
-            {9, posicional(SqlIndicesTodos())},
-            {11, posicional(DefinicaoVAF_A_Credito_Externo().consulta.sql)},
-            {11, posicional(DefinicaoVAF_A_Credito_Externo().consulta.sqlTodos)},
-            {12, posicional(DefinicaoVAF_B_Espelho().consulta.sql)},
-            {13, posicional(DefinicaoVAF_B_Debito().consulta.sql)},
-            {14, posicional(DefinicaoVAF_C().consulta.sql)}};
+    QList<std::pair<int, QString>> r;
+    auto ambas = [&](int item, const DefinicaoRelatorio &d) {
+        r.append({item, posicional(d.consulta.sql)});
+        if (!d.consulta.sqlTodos.isEmpty())
+            r.append({item, posicional(d.consulta.sqlTodos)});
+    };
+    ambas(0, TForm_rel_aceitas());
+    ambas(1, TForm_rel_ativos());
+    ambas(2, TForm_rel_entregue_fora_prazo());
+    ambas(3, TForm_rel_omissos());
+    ambas(4, TForm_rel_omissos_nome());
+    ambas(5, TForm_rel_recusadas());
+    ambas(6, TForm_rel_recusadas_nome());
+    ambas(7, TForm_rel_subst_recusadas());
+    ambas(8, TForm_rel_VAF_CAE());
+    ambas(9, DefinicaoIndices());
+    r.append({9, posicional(SqlIndicesTodos())});
+    ambas(10, TForm_rel_VAF());
+    ambas(10, TForm_rel_VAF_2());
+    ambas(10, TForm_rel_VAF_3());
+    ambas(11, DefinicaoVAF_A_Credito_Externo());
+    ambas(12, DefinicaoVAF_B_Espelho());
+    ambas(13, DefinicaoVAF_B_Debito());
+    ambas(14, DefinicaoVAF_C());
+    ambas(15, TqrptDiferenca_VAF());
+    ambas(16, TForm_rel_VAF_4());
+    return r;
 }
 
 } // namespace
@@ -108,6 +121,7 @@ QList<std::pair<int, QString>> comandos()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it is measured, also into a file
     QGuiApplication app(argc, argv);
     QString origem, pasta, municipio;
     QList<int> itens;
@@ -208,17 +222,10 @@ int main(int argc, char **argv)
         dentro = dentro && atingida;
         return atingida ? "" : "  ACIMA DA META";
     };
-    QList<int> disponiveis;
-    for (int item : itens) {
-        if (TabelaRelatorios::Operacao(item, false))
-            disponiveis << item;
-        else
-            std::printf("Item %d (%s): ainda não disponível nesta versão\n", item, texto(item).constData());
-    }
 
     std::printf("\n%-4s %-40s %7s %7s %7s %7s %7s %5s\n", "Item", "Relatório (um município)", "CSV s",
                 "proc s", "PDF s", "proc s", "linhas", "págs");
-    for (int item : disponiveis) {
+    for (int item : itens) {
         config.escolheRelatorio(item);
         config.escolheModo(ConfiguracaoRelatorios::ApenasMunicipio);
         config.escolheMunicipio(int(config.ListaCodigos().indexOf(municipio)));
@@ -247,7 +254,7 @@ int main(int argc, char **argv)
 
     std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Agrupados (um arquivo)", "s", "proc s", "arquivos",
                 "linhas");
-    for (int item : disponiveis) {
+    for (int item : itens) {
         if (!TabelaRelatorios::PermiteAgrupados(item))
             continue;
         config.escolheRelatorio(item);
@@ -260,7 +267,7 @@ int main(int argc, char **argv)
 
     std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Separados (todos os municípios)", "s", "proc s",
                 "arquivos", "linhas");
-    for (int item : disponiveis) {
+    for (int item : itens) {
         config.escolheRelatorio(item);
         config.escolheModo(ConfiguracaoRelatorios::Separados);
         const Medida m = mede([&] { config.gera(); });

@@ -27,7 +27,7 @@ QVariant IndiceComoNumero(const QVariant &texto)
     return ok ? QVariant(v) : texto;
 }
 
-// A money line of the index statement: its label, the value under the label's column.
+// A money value of the index statement, right-aligned after its label.
 PecaLinha Moeda(const QString &campo)
 {
     return PecaLinha::campo(campo, 50).comMascara(kMoeda).direita();
@@ -42,6 +42,12 @@ ParametroConsulta Municipio()
     return {QStringLiteral("MUNIC_CODIGO"), ValorContexto::CodigoMunicipio};
 }
 
+// A sum of the report under its column.
+PecaLinha Soma(const QString &total)
+{
+    return PecaLinha::total(total).comMascara(kInteiro).direita();
+}
+
 } // namespace
 
 DefinicaoRelatorio DefinicaoIndices()
@@ -53,8 +59,10 @@ DefinicaoRelatorio DefinicaoIndices()
     d.consulta.sql = QStringLiteral(
         "SELECT ATI.INDICE_CODIGO, ATI.MUNIC_CODIGO, ATI.VAFAPROPRIO, ATI.VAFACREDEXT, ATI.VAFBCREDINT, "
         "ATI.VAFBCREDPROP, ATI.VAFBDEB, ATI.ACERTOCRED, ATI.ACERTODEB, ATI.VALLIQUIDO, ATI.INDICE, "
-        "MUN.MUNIC_NOME, ATI.VAFESTADUAL FROM MUNIC_INDICES ATI, MUNICIPIOS MUN WHERE (ATI.MUNIC_CODIGO = "
-        "MUN.MUNIC_CODIGO) AND ((ATI.INDICE_CODIGO = :INDICE) AND (ATI.MUNIC_CODIGO = :MUNIC_CODIGO))");
+        "MUN.MUNIC_NOME, ATI.VAFESTADUAL "
+        "FROM MUNIC_INDICES ATI, MUNICIPIOS MUN "
+        "WHERE (ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND "
+        "((ATI.INDICE_CODIGO = :INDICE) AND (ATI.MUNIC_CODIGO = :MUNIC_CODIGO))");
     d.consulta.parametros = {Indice(), Municipio()};
     d.arquivo = QStringLiteral("_Indices.csv");
     d.aviso.clear(); // one row: no busy notice
@@ -103,12 +111,14 @@ DefinicaoRelatorio DefinicaoVAF_A_Credito_Externo()
     // two columns come back named CNAE: the field takes the first, the code and its subdivision
     const QString base = QStringLiteral(
         "SELECT VFA.MUNIC_CODIGO, VFA.VAFA_IE, VFA.VAFA_NOME, VFA.VAFA_PRIMENTREGA, VFA.VAFA_CREDITO, "
-        "VFA.TIPOINDICE, VFA.MUNIC_CODIGO_CONTRIB, MUN.MUNIC_NOME AS ORIGEM, MUN1.MUNIC_NOME AS "
-        "CONTRIBUINTE, "
-        "VFA.REG_CODIGO, (VFA.CNAEF_ID || '-' || VFA.DESMEMBRAMENTO) CNAE, '--' AS CNAE, "
-        "VFA.CNPJ_ESTABELECIMENTO FROM MUNIC_VAFA VFA INNER JOIN MUNICIPIOS MUN ON MUN.MUNIC_CODIGO = "
-        "VFA.MUNIC_CODIGO INNER JOIN MUNICIPIOS MUN1 ON MUN1.MUNIC_CODIGO = VFA.MUNIC_ESTABELECIMENTO WHERE "
-        "VFA.MUNIC_CODIGO = MUN.MUNIC_CODIGO AND %1 ORDER BY VFA.MUNIC_ESTABELECIMENTO");
+        "VFA.TIPOINDICE, VFA.MUNIC_CODIGO_CONTRIB, MUN.MUNIC_NOME AS ORIGEM, "
+        "MUN1.MUNIC_NOME AS CONTRIBUINTE, VFA.REG_CODIGO, (VFA.CNAEF_ID || '-' || VFA.DESMEMBRAMENTO) CNAE, "
+        "'--' AS CNAE, VFA.CNPJ_ESTABELECIMENTO "
+        "FROM MUNIC_VAFA VFA "
+        "INNER JOIN MUNICIPIOS MUN ON MUN.MUNIC_CODIGO = VFA.MUNIC_CODIGO "
+        "INNER JOIN MUNICIPIOS MUN1 ON MUN1.MUNIC_CODIGO = VFA.MUNIC_ESTABELECIMENTO "
+        "WHERE VFA.MUNIC_CODIGO = MUN.MUNIC_CODIGO AND %1 "
+        "ORDER BY VFA.MUNIC_ESTABELECIMENTO");
     d.consulta.sql =
         base.arg(QStringLiteral("((VFA.MUNIC_CODIGO = :MUNIC_CODIGO) AND (VFA.TIPOINDICE = :INDICE))"));
     d.consulta.sqlTodos = base.arg(QStringLiteral("VFA.TIPOINDICE = :INDICE"));
@@ -152,16 +162,14 @@ DefinicaoRelatorio DefinicaoVAF_A_Credito_Externo()
     g.nome = QStringLiteral("municipio_declarante");
     g.campos = {QStringLiteral("CONTRIBUINTE")};
     g.cabecalho.linhas = {{PecaLinha::campo(QStringLiteral("CONTRIBUINTE"), 50).negrito().sob(declarante)}};
-    g.rodape.linhas = {
-        {PecaLinha::rotulo(QStringLiteral("Total município declarante:"), 60).antesDe(credito),
-         PecaLinha::total(QStringLiteral("creditoMunicipio")).comMascara(kInteiro).direita().sob(credito)}};
+    g.rodape.linhas = {{PecaLinha::rotulo(QStringLiteral("Total município declarante:"), 60).antesDe(credito),
+                        Soma(QStringLiteral("creditoMunicipio")).sob(credito)}};
     g.rodape.reguaAcima = true;
     g.rodape.espacoApos = 2;
     d.grupos = {g};
     d.sumario.reguaAcima = true;
-    d.sumario.linhas = {
-        {PecaLinha::rotulo(QStringLiteral("Total geral: "), 40).antesDe(credito),
-         PecaLinha::total(QStringLiteral("creditoGeral")).comMascara(kInteiro).direita().sob(credito)}};
+    d.sumario.linhas = {{PecaLinha::rotulo(QStringLiteral("Total geral: "), 40).antesDe(credito),
+                         Soma(QStringLiteral("creditoGeral")).sob(credito)}};
     return d;
 }
 
@@ -174,22 +182,38 @@ const QString kTransferencias = QStringLiteral("SELECT VB.VAFB_INDICE, VB.VAFB_C
                                                "VB.MUNIC_DESTINO, VB.VAFB_VALOR, VB.VAFB_VALOR_AF, "
                                                "VB.VAFB_VALOR_TALMO");
 
-QVector<ColunaRelatorio> ColunasTransferencias(const QString &municipio, const QString &total)
+// What the mirror and the debit list share: the index, the municipality of the rows in the page header
+// after `rotulo`, the transfers marked `creditoDebito` by destination, their three sums.
+DefinicaoRelatorio Transferencias(const QString &titulo, const QString &rotulo, const QString &creditoDebito,
+                                  const QString &colunaMunicipio, const QString &colunaTotal)
 {
-    return {ColunaRelatorio(municipio,
-                            QStringList{QStringLiteral("MUNIC_DESTINO"), QStringLiteral("DESTINO")}, 90),
-            ColunaRelatorio(QStringLiteral("Valor AF."), QStringLiteral("VAFB_VALOR_AF"), 32, kInteiro,
-                            Qt::AlignRight),
-            ColunaRelatorio(QStringLiteral("Valor TALMO"), QStringLiteral("VAFB_VALOR_TALMO"), 32, kInteiro,
-                            Qt::AlignRight),
-            ColunaRelatorio(total, QStringLiteral("VAFB_VALOR"), 33, kInteiro, Qt::AlignRight)};
+    DefinicaoRelatorio d;
+    d.titulo = titulo;
+    d.linhaCabecalho = {{QStringLiteral("Índice: "), ValorContexto::NomeIndice}};
+    d.municipio.origem = MunicipioCabecalho::Origem::DaLinha;
+    d.municipio.rotulo = rotulo;
+    d.municipio.campos = {QStringLiteral("MUNIC_ORIGEM"), QStringLiteral("ORIGEM")};
+    d.consulta.parametros = {Indice(), {QStringLiteral("CREDDEB"), QVariant(creditoDebito)}, Municipio()};
+    d.colunas = {ColunaRelatorio(colunaMunicipio,
+                                 QStringList{QStringLiteral("MUNIC_DESTINO"), QStringLiteral("DESTINO")}, 90),
+                 ColunaRelatorio(QStringLiteral("Valor AF."), QStringLiteral("VAFB_VALOR_AF"), 32, kInteiro,
+                                 Qt::AlignRight),
+                 ColunaRelatorio(QStringLiteral("Valor TALMO"), QStringLiteral("VAFB_VALOR_TALMO"), 32,
+                                 kInteiro, Qt::AlignRight),
+                 ColunaRelatorio(colunaTotal, QStringLiteral("VAFB_VALOR"), 33, kInteiro, Qt::AlignRight)};
+    d.totais = {TotalRelatorio::soma(QStringLiteral("af"), QStringLiteral("VAFB_VALOR_AF")),
+                TotalRelatorio::soma(QStringLiteral("talmo"), QStringLiteral("VAFB_VALOR_TALMO")),
+                TotalRelatorio::soma(QStringLiteral("valor"), QStringLiteral("VAFB_VALOR"))};
+    d.sumario.reguaAcima = true;
+    return d;
 }
 
-QVector<TotalRelatorio> TotaisTransferencias()
+// A value under each of the three amount columns.
+LinhaPecas SobValores(const PecaLinha &rotulo, const PecaLinha &af, const PecaLinha &talmo,
+                      const PecaLinha &total, const QString &colunaTotal)
 {
-    return {TotalRelatorio::soma(QStringLiteral("af"), QStringLiteral("VAFB_VALOR_AF")),
-            TotalRelatorio::soma(QStringLiteral("talmo"), QStringLiteral("VAFB_VALOR_TALMO")),
-            TotalRelatorio::soma(QStringLiteral("valor"), QStringLiteral("VAFB_VALOR"))};
+    return {rotulo, af.sob(QStringLiteral("Valor AF.")), talmo.sob(QStringLiteral("Valor TALMO")),
+            total.sob(colunaTotal)};
 }
 
 // The own credit of the mirror: values of the result's first row (0 when there is none).
@@ -207,31 +231,14 @@ PecaLinha CreditoProprio(const QStringList &campos)
         .direita();
 }
 
-LinhaPecas LinhaTotais(const QString &rotulo, const QString &colunaTotal)
-{
-    return {PecaLinha::rotulo(rotulo, 60).negrito(),
-            PecaLinha::total(QStringLiteral("af"))
-                .comMascara(kInteiro)
-                .direita()
-                .sob(QStringLiteral("Valor AF.")),
-            PecaLinha::total(QStringLiteral("talmo"))
-                .comMascara(kInteiro)
-                .direita()
-                .sob(QStringLiteral("Valor TALMO")),
-            PecaLinha::total(QStringLiteral("valor")).comMascara(kInteiro).direita().sob(colunaTotal)};
-}
-
 } // namespace
 
 DefinicaoRelatorio DefinicaoVAF_B_Espelho()
 {
-    DefinicaoRelatorio d;
-    d.titulo = QStringLiteral("VAF B  / Espelho");
+    const QString total = QStringLiteral("Valor do Total");
+    DefinicaoRelatorio d = Transferencias(QStringLiteral("VAF B  / Espelho"), QStringLiteral("Declarante: "),
+                                          QStringLiteral("D"), QStringLiteral("Municípios debitados"), total);
     d.tituloPagina = {QStringLiteral("VAF B - Espelho")};
-    d.linhaCabecalho = {{QStringLiteral("Índice: "), ValorContexto::NomeIndice}};
-    d.municipio.origem = MunicipioCabecalho::Origem::DaLinha;
-    d.municipio.rotulo = QStringLiteral("Declarante: ");
-    d.municipio.campos = {QStringLiteral("MUNIC_ORIGEM"), QStringLiteral("ORIGEM")};
     // The own credit comes from the municipality's MUNIC_INDICES row of the chosen index: joined by the
     // municipality alone, both stored index types would bring every transfer twice. A destination
     // "000" (no municipality) has no MUNICIPIOS row: the outer join keeps it for the CSV file.
@@ -239,59 +246,52 @@ DefinicaoRelatorio DefinicaoVAF_B_Espelho()
         kTransferencias +
         QStringLiteral(
             ", MI.VAFB_VALOR_AF AS miValorAF, MI.VAFB_VALOR_TALMO AS miValorTalmo, M2.MUNIC_NOME AS ORIGEM, "
-            "M3.MUNIC_NOME AS DESTINO FROM MUNIC_VAFB VB LEFT OUTER JOIN MUNIC_INDICES MI ON MI.MUNIC_CODIGO "
-            "= "
-            "VB.MUNIC_ORIGEM AND MI.INDICE_CODIGO = VB.VAFB_INDICE INNER JOIN MUNICIPIOS M2 ON "
-            "M2.MUNIC_CODIGO = "
-            "VB.MUNIC_ORIGEM LEFT OUTER JOIN MUNICIPIOS M3 ON M3.MUNIC_CODIGO = VB.MUNIC_DESTINO WHERE "
-            "VB.VAFB_INDICE = :INDICE AND VB.VAFB_CREDDEB = :CREDDEB AND VB.MUNIC_ORIGEM = :MUNIC_CODIGO");
-    d.consulta.parametros = {
-        Indice(), {QStringLiteral("CREDDEB"), QVariant(QStringLiteral("D"))}, Municipio()};
+            "M3.MUNIC_NOME AS DESTINO "
+            "FROM MUNIC_VAFB VB "
+            "LEFT OUTER JOIN MUNIC_INDICES MI ON MI.MUNIC_CODIGO = VB.MUNIC_ORIGEM AND "
+            "MI.INDICE_CODIGO = VB.VAFB_INDICE "
+            "INNER JOIN MUNICIPIOS M2 ON M2.MUNIC_CODIGO = VB.MUNIC_ORIGEM "
+            "LEFT OUTER JOIN MUNICIPIOS M3 ON M3.MUNIC_CODIGO = VB.MUNIC_DESTINO "
+            "WHERE VB.VAFB_INDICE = :INDICE AND VB.VAFB_CREDDEB = :CREDDEB AND VB.MUNIC_ORIGEM = "
+            ":MUNIC_CODIGO");
     d.arquivo = QStringLiteral("_VAF_B_Espelho.csv");
-    const QString total = QStringLiteral("Valor do Total");
-    d.colunas = ColunasTransferencias(QStringLiteral("Municípios debitados"), total);
-    d.totais = TotaisTransferencias();
     // the transfers to no municipality stay in the file only
     d.imprimeLinha = [](const Relatorio &r) {
         return r.texto(QStringLiteral("MUNIC_DESTINO")) != QLatin1String("000");
     };
-    d.sumario.reguaAcima = true;
+    const QString af = QStringLiteral("MIVALORAF"), talmo = QStringLiteral("MIVALORTALMO");
     d.sumario.linhas = {
-        LinhaTotais(QStringLiteral("Crédito Interno:"), total),
+        SobValores(PecaLinha::rotulo(QStringLiteral("Crédito Interno:"), 60).negrito(), Soma("af"),
+                   Soma("talmo"), Soma("valor"), total),
         {PecaLinha::regua()},
-        {PecaLinha::rotulo(QStringLiteral("Crédito próprio:"), 60).negrito(),
-         CreditoProprio({QStringLiteral("MIVALORAF")}).sob(QStringLiteral("Valor AF.")),
-         CreditoProprio({QStringLiteral("MIVALORTALMO")}).sob(QStringLiteral("Valor TALMO")),
-         CreditoProprio({QStringLiteral("MIVALORAF"), QStringLiteral("MIVALORTALMO")}).sob(total)},
+        SobValores(PecaLinha::rotulo(QStringLiteral("Crédito próprio:"), 60).negrito(), CreditoProprio({af}),
+                   CreditoProprio({talmo}), CreditoProprio({af, talmo}), total),
     };
     return d;
 }
 
 DefinicaoRelatorio DefinicaoVAF_B_Debito()
 {
-    DefinicaoRelatorio d;
-    d.titulo = QStringLiteral("VAF B / Débito");
+    const QString total = QStringLiteral("Valor declarado");
+    DefinicaoRelatorio d = Transferencias(QStringLiteral("VAF B / Débito"), QStringLiteral("Debitado: "),
+                                          QStringLiteral("C"), QStringLiteral("Município declarante"), total);
     d.tituloPagina = {QStringLiteral("VAF B - Débito")};
-    d.linhaCabecalho = {{QStringLiteral("Índice: "), ValorContexto::NomeIndice}};
-    d.municipio.origem = MunicipioCabecalho::Origem::DaLinha;
-    d.municipio.rotulo = QStringLiteral("Debitado: ");
-    d.municipio.campos = {QStringLiteral("MUNIC_ORIGEM"), QStringLiteral("ORIGEM")};
-    d.consulta.sql = kTransferencias + QStringLiteral(", (SELECT MUNICIPIOS.MUNIC_NOME FROM MUNICIPIOS WHERE "
-                                                      "VB.MUNIC_ORIGEM = MUNICIPIOS.MUNIC_CODIGO) AS "
-                                                      "ORIGEM, (SELECT MUNICIPIOS.MUNIC_NOME FROM MUNICIPIOS "
-                                                      "WHERE VB.MUNIC_DESTINO = MUNICIPIOS.MUNIC_CODIGO) "
-                                                      "AS DESTINO FROM MUNIC_VAFB VB WHERE ((VB.VAFB_INDICE "
-                                                      "= :INDICE) AND (VB.VAFB_CREDDEB = :CREDDEB) AND "
-                                                      "(VB.MUNIC_ORIGEM = :MUNIC_CODIGO))");
-    d.consulta.parametros = {
-        Indice(), {QStringLiteral("CREDDEB"), QVariant(QStringLiteral("C"))}, Municipio()};
+    d.consulta.sql =
+        kTransferencias +
+        QStringLiteral(
+            ", (SELECT MUNICIPIOS.MUNIC_NOME FROM MUNICIPIOS WHERE VB.MUNIC_ORIGEM = "
+            "MUNICIPIOS.MUNIC_CODIGO) "
+            "AS ORIGEM, "
+            "(SELECT MUNICIPIOS.MUNIC_NOME FROM MUNICIPIOS WHERE VB.MUNIC_DESTINO = MUNICIPIOS.MUNIC_CODIGO) "
+            "AS DESTINO "
+            "FROM MUNIC_VAFB VB "
+            "WHERE ((VB.VAFB_INDICE = :INDICE) AND (VB.VAFB_CREDDEB = :CREDDEB) AND "
+            "(VB.MUNIC_ORIGEM = :MUNIC_CODIGO))");
     d.arquivo = QStringLiteral("_VAF_B_Debito.csv");
     d.aviso.clear(); // no busy notice
-    const QString total = QStringLiteral("Valor declarado");
-    d.colunas = ColunasTransferencias(QStringLiteral("Município declarante"), total);
-    d.totais = TotaisTransferencias();
-    d.sumario.reguaAcima = true;
-    d.sumario.linhas = {LinhaTotais(QStringLiteral("Total município declarado"), total)};
+    d.sumario.linhas = {
+        SobValores(PecaLinha::rotulo(QStringLiteral("Total município declarado"), 60).negrito(), Soma("af"),
+                   Soma("talmo"), Soma("valor"), total)};
     return d;
 }
 
@@ -303,10 +303,10 @@ DefinicaoRelatorio DefinicaoVAF_C()
                                      "referentes ao Exercício Anterior")};
     d.linhaCabecalho = {{QStringLiteral("Índice: "), ValorContexto::NomeIndice}};
     d.consulta.sql = QStringLiteral(
-        "SELECT IND.INDICE_CODIGO, IND.MUNIC_CODIGO, IND.AcertoCred, IND.AcertoDeb, MUN.MUNIC_NOME FROM "
-        "MUNIC_INDICES IND, MUNICIPIOS MUN WHERE (IND.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND "
-        "((IND.INDICE_CODIGO = "
-        ":INDICE) AND (IND.MUNIC_CODIGO = :MUNIC_CODIGO))");
+        "SELECT IND.INDICE_CODIGO, IND.MUNIC_CODIGO, IND.AcertoCred, IND.AcertoDeb, MUN.MUNIC_NOME "
+        "FROM MUNIC_INDICES IND, MUNICIPIOS MUN "
+        "WHERE (IND.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND "
+        "((IND.INDICE_CODIGO = :INDICE) AND (IND.MUNIC_CODIGO = :MUNIC_CODIGO))");
     d.consulta.parametros = {Indice(), Municipio()};
     d.arquivo = QStringLiteral("_VAF_C.csv");
     d.colunas = {
@@ -318,14 +318,8 @@ DefinicaoRelatorio DefinicaoVAF_C()
                 TotalRelatorio::soma(QStringLiteral("creditos"), QStringLiteral("ACERTOCRED"))};
     d.sumario.reguaAcima = true;
     d.sumario.linhas = {{PecaLinha::rotulo(QStringLiteral("Totais"), 40).negrito(),
-                         PecaLinha::total(QStringLiteral("debitos"))
-                             .comMascara(kInteiro)
-                             .direita()
-                             .sob(QStringLiteral("Débito")),
-                         PecaLinha::total(QStringLiteral("creditos"))
-                             .comMascara(kInteiro)
-                             .direita()
-                             .sob(QStringLiteral("Crédito"))}};
+                         Soma(QStringLiteral("debitos")).sob(QStringLiteral("Débito")),
+                         Soma(QStringLiteral("creditos")).sob(QStringLiteral("Crédito"))}};
     return d;
 }
 
@@ -336,16 +330,16 @@ void Indices(ExecucaoRelatorio &exec)
 
 const QString &SqlIndicesTodos()
 {
-    static const QString sql = QStringLiteral(
-        "SELECT MUN.MUNIC_NOME AS MUNICIPIO, ATI.MUNIC_CODIGO AS COD_MUNICIPIO, ATI.VAFAPROPRIO AS "
-        "VAF_A_PROPRIO, "
-        "ATI.VAFACREDEXT AS VAF_A_CREDITO_EXTERNO, ATI.VAFBCREDINT AS VAF_B_CREDITO_INTERNO, "
-        "ATI.VAFBCREDPROP AS "
-        "VAF_B_CREDITO_PROPRIO, ATI.VAFBDEB AS VAF_B_DEBITO, ATI.ACERTOCRED AS VAF_C_ACERTO_CREDITO, "
-        "ATI.ACERTODEB AS VAF_C_ACERTO_DEBITO, ATI.VALLIQUIDO AS VALOR_LIQUIDO, ATI.INDICE, ATI.VAFESTADUAL "
-        "AS "
-        "VAF_ESTADUAL FROM MUNIC_INDICES ATI, MUNICIPIOS MUN WHERE (ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND "
-        "(ATI.INDICE_CODIGO = :INDICE)");
+    // no ordering: the rows come in the server's order
+    static const QString sql =
+        QStringLiteral("SELECT MUN.MUNIC_NOME AS MUNICIPIO, ATI.MUNIC_CODIGO AS COD_MUNICIPIO, "
+                       "ATI.VAFAPROPRIO AS VAF_A_PROPRIO, ATI.VAFACREDEXT AS VAF_A_CREDITO_EXTERNO, "
+                       "ATI.VAFBCREDINT AS VAF_B_CREDITO_INTERNO, ATI.VAFBCREDPROP AS VAF_B_CREDITO_PROPRIO, "
+                       "ATI.VAFBDEB AS VAF_B_DEBITO, ATI.ACERTOCRED AS VAF_C_ACERTO_CREDITO, "
+                       "ATI.ACERTODEB AS VAF_C_ACERTO_DEBITO, ATI.VALLIQUIDO AS VALOR_LIQUIDO, ATI.INDICE, "
+                       "ATI.VAFESTADUAL AS VAF_ESTADUAL "
+                       "FROM MUNIC_INDICES ATI, MUNICIPIOS MUN "
+                       "WHERE (ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO) AND (ATI.INDICE_CODIGO = :INDICE)");
     return sql;
 }
 

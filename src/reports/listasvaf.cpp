@@ -68,11 +68,14 @@ DefinicaoRelatorio TForm_rel_VAF_CAE()
     d.tituloPagina = {"Relação de Declarações Aceitas por CNAE"};
     d.municipio = {O::DaLinha, "MUNIC_NOME"};
     d.titulosNoCabecalho = false;
+    // "DCL.DEC_ID + 0" and "DCL.DEC_IE || ''" keep the server from reading every VAF row, or every
+    // active taxpayer, of the state: it starts from the municipality's declarations (the rows are the same)
     d.consulta.sql =
         "SELECT DISTINCT DCL.DEC_IE,MUN.munic_nome,DCL.DEC_NOME,ATI.CNAEF_ID,ATI.DESMEMBRAMENTO, "
         "CNA.DESCRICAO,DVF.TOTAL_GERAL_VAF FROM DECLARACOES DCL INNER JOIN Dec_VAF DVF ON "
-        "DCL.DEC_ID=DVF.DEC_ID INNER JOIN MUNICIPIOS MUN ON DCL.munic_codigo = MUN.munic_codigo, Ativos ATI, "
-        "CNAEF CNA WHERE DCL.munic_codigo = :MUNICIPIO AND ((DCL.DEC_IE=ATI.IE) AND "
+        "DCL.DEC_ID + 0=DVF.DEC_ID INNER JOIN MUNICIPIOS MUN ON DCL.munic_codigo = MUN.munic_codigo, Ativos "
+        "ATI, "
+        "CNAEF CNA WHERE DCL.munic_codigo = :MUNICIPIO AND ((DCL.DEC_IE || ''=ATI.IE) AND "
         "(ATI.CNAEF_ID=CNA.CNAEF_ID "
         "AND ATI.DESMEMBRAMENTO = CNA.DESMEMBRAMENTO)) ORDER BY ATI.CNAEF_ID ASC, ATI.DESMEMBRAMENTO ASC";
     d.consulta.parametros = {{"MUNICIPIO", V::CodigoMunicipio}};

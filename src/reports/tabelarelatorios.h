@@ -16,5 +16,6 @@ bool PermiteAgrupados(int item);
 // Items 9 to 14 select by index type.
 bool UsaIndice(int item);
 // The operation of an item; in the "Separados" walk item 9 runs its all-municipalities form.
+// Null for an item outside the list.
 OperacaoRelatorio Operacao(int item, bool separados);
 } // namespace TabelaRelatorios
