@@ -590,7 +590,8 @@ TEST(CaptureRobustness, ArchivesThatWouldFillTheDiskOrOverwriteThemselvesAreRefu
     EXPECT_FALSE(c.captura(CapturaArquivos::Ativos, dois));
     EXPECT_TRUE(c.ui.textos().last().startsWith(
         "Falha ao descompactar os arquivos\r\nO arquivo compactado "
-        "AT00124.zip tem duas entradas que seriam gravadas como o mesmo arquivo PT00124.txt"))
+        "AT00124.zip tem duas entradas que seriam gravadas como PT00124.txt (\"a/PT00124.txt\" e "
+        "\"b/PT00124.txt\"); nenhuma foi extraída."))
         << c.ui.textos().last().toStdString();
     EXPECT_TRUE(QDir(DiretorioTemp()).entryList(QDir::Files).isEmpty());
 
