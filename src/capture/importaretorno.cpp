@@ -141,6 +141,7 @@ class Importacao
         const QStringView ie = CamposFixos::campo(l, 6, 18);
         if (tipo == u"0A") {
             m_ieAberta = ie.toString();
+            ++m_contagem->declaracoes;
         } else if (tipo == u"99") {
             m_contagem->totalReg = CamposFixos::texto(l, 19, 27);
             m_contagem->temTotais = true;
@@ -153,7 +154,8 @@ class Importacao
     }
 
     // A municipality with records but no totals record marks a cut or incomplete file. How the
-    // state counts TOTALREG is not known for certain: a count that differs is told, not refused.
+    // state counts TOTALREG is not known for certain (its records, or its declarations): a count
+    // that matches neither is told, not refused.
     void confereTotais()
     {
         QStringList semTotais;
@@ -164,13 +166,15 @@ class Importacao
             }
             bool ok = false;
             const qint64 declarado = it->totalReg.toLongLong(&ok);
-            if (!it->totalReg.isEmpty() && (!ok || declarado != it->registros)) {
+            if (!it->totalReg.isEmpty() &&
+                (!ok || (declarado != it->registros && declarado != it->declaracoes))) {
                 const QString aviso =
                     QStringLiteral(
                         "O registro de totais (99) do município %1 informa %2 registros (TOTALREG); "
-                        "o arquivo tem %3 registros desse município.")
+                        "o arquivo tem %3 registros e %4 declarações desse município.")
                         .arg(it.key(), it->totalReg)
-                        .arg(it->registros);
+                        .arg(it->registros)
+                        .arg(it->declaracoes);
                 m_ctx.avisos << aviso;
                 // written before the commit: a log that cannot be written undoes the capture
                 m_dm.ConfigApp().GravaLog(Formatacao::agora() + QStringLiteral(" - ") + aviso);
@@ -376,6 +380,7 @@ class Importacao
 
     struct Contagem {
         qint64 registros = 0;
+        qint64 declaracoes = 0; // opening records (0A)
         bool temTotais = false;
         QString totalReg;
     };

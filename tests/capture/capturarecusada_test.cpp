@@ -178,9 +178,16 @@ TEST(RefusedCapture, CutOrMalformedFilesAreRefusedWholeNamingWhereAndChangeNothi
     EXPECT_TRUE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00224.zip")))
         << c.ui.textos().join(" | ").toStdString();
     const QString aviso = "O registro de totais (99) do município 001 informa 77 registros (TOTALREG); o "
-                          "arquivo tem 11 registros desse município.";
+                          "arquivo tem 11 registros e 2 declarações desse município.";
     EXPECT_EQ(c.ui.textos().last(), aviso);
     EXPECT_TRUE(log().contains(aviso.toLatin1()));
+
+    // a TOTALREG that counts the declarations instead is no discrepancy
+    contagemDiferente[10] = TotaisRetorno("001").poe(19, "000000002").texto();
+    GravaZipCaptura(c.home.arquivo("RT00224.zip"), contagemDiferente);
+    c.ui.limpa();
+    EXPECT_TRUE(c.captura(CapturaArquivos::Retorno, c.home.arquivo("RT00224.zip")));
+    EXPECT_TRUE(c.ui.textos().filter("TOTALREG").isEmpty()) << c.ui.textos().join(" | ").toStdString();
 }
 
 TEST(RefusedCapture, AnEndlessLineIsRefusedByItsNumberWithoutFillingMemory)
