@@ -4,8 +4,9 @@
 
 #include <cstdio>
 
-// Progress without a window: each refresh becomes a line on a stream (standard error on the
-// command line), or nothing at all. A cancellation can be scripted for tests.
+// Progress without a window: on a terminal the line is rewritten whenever the percentage moves; into
+// a file or a pipe a line is written at every tenth, so a log is not flooded; or nothing at all.
+// A cancellation can be scripted for tests.
 class JanelaProgressoTexto : public JanelaProgresso
 {
   public:
@@ -30,6 +31,7 @@ class JanelaProgressoTexto : public JanelaProgresso
     FILE *m_saida;
     QString m_caption;
     QString m_ultimoInc;
+    QString m_mostrado; // the percentage last written
     bool m_podeCancelar = false;
     bool m_cancelado = false;
     int m_cancelaEm = 0;
