@@ -22,7 +22,7 @@
 #include "reports/listasvaf.h"
 #include "reports/saidapdf.h"
 #include "reports/tabelarelatorios.h"
-#include "shell/inifile.h"
+#include "shell/diretorios.h"
 #include "shell/scriptedui.h"
 
 #include <QDir>
@@ -278,8 +278,8 @@ int main(int argc, char **argv)
 
     // plans: the statements of the reports and the state of the eight named indexes
     FbConexao fb;
-    fb.conecta(LeIni(ArquivoIni(), QStringLiteral("ORBEL"), QStringLiteral("Database")),
-               QString::fromLatin1(TdmPrincipal::Usuario), QString::fromLatin1(TdmPrincipal::Senha));
+    fb.conecta(BancoConfigurado(), QString::fromLatin1(TdmPrincipal::Usuario),
+               QString::fromLatin1(TdmPrincipal::Senha));
     const QStringList nomeados{"IDX_ATIVOS_MUNIC_CODIGO",  "IDX_CNAEF",
                                "IDX_MUNIC_IE_NOME",        "DECLARACOES_IE",
                                "DECLARACOES_MUNIC_CODIGO", "DECLARACOES_EXERCICIO",
