@@ -9,7 +9,7 @@
 #include "data/tdmprincipal.h"
 #include "homebenchmark.h"
 #include "reports/engine/pintarelatorio.h"
-#include "reports/impressos/impressos.h"
+#include "reports/impressos/impressaodeclaracao.h"
 #include "shell/scriptedui.h"
 
 #include <QElapsedTimer>
@@ -26,18 +26,6 @@ void falha(const QString &texto)
 {
     std::fprintf(stderr, "%s\n", texto.toUtf8().constData());
     std::exit(1);
-}
-
-// The dialog's six items for a declaration of this regime.
-QList<Impresso> itens(int regime)
-{
-    const bool simples = regime == 58 || regime == 59;
-    QList<Impresso> r{simples ? Impresso::VafSN : Impresso::Vaf,
-                      regime > 3 ? Impresso::DamefSimplificada : Impresso::DamefDebCred};
-    if (regime < 4)
-        r << Impresso::DamefEntradas << Impresso::DamefSaidas;
-    r << (simples ? Impresso::VafOutrasEntradas : Impresso::VafOutrasEntradasSN) << Impresso::Historico;
-    return r;
 }
 
 } // namespace
@@ -96,7 +84,11 @@ int main(int argc, char **argv)
             const double carga = t.nsecsElapsed() / 1e9;
             QList<PaginasRelatorio> paginas;
             int total = 0;
-            for (Impresso i : itens(regime)) {
+            // the six items, as the dialog leaves out the two that the regime does not have
+            QList<int> seis{1, 2, 5, 6};
+            if (TemEntradasSaidas(regime))
+                seis << 3 << 4;
+            for (Impresso i : EscolheImpressos(seis, regime)) {
                 paginas << MontaImpresso(i, dm, QDateTime::currentDateTime());
                 total += paginas.last().quantidade();
             }
