@@ -12,6 +12,7 @@ Subcomando SubcomandoImprimeDeclaracao();
 // maintenance
 Subcomando SubcomandoBackup();
 Subcomando SubcomandoRestore();
+Subcomando SubcomandoLimpeza();
 
 const QList<Subcomando> &Subcomandos()
 {
@@ -26,6 +27,7 @@ const QList<Subcomando> &Subcomandos()
         // maintenance
         SubcomandoBackup(),
         SubcomandoRestore(),
+        SubcomandoLimpeza(),
 
     };
     return tabela;

@@ -4,6 +4,7 @@
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
 #include "shell/travaescrita.h"
+#include "shell/userinterface.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,4 +66,26 @@ void EsvaziaBase(TdmPrincipal &dm, const QString &opcao)
     }
     dm.Desconectar();
     dm.Conectar();
+}
+
+bool LimpaBaseConfirmada(TdmPrincipal &dm, const QString &opcao)
+{
+    UserInterface &ui = dm.ui();
+    if (ui.mensagem(QStringLiteral("Limpar base de dados"),
+                    QStringLiteral("ATENÇÃO: Todos os dados da base serão perdidos.\r\n"
+                                   "É extremamente recomendável que seja efetuada cópia de segurança\r\n"
+                                   "antes de continuar com este procedimento.\r\n"
+                                   "Confirma limpeza dos dados selecionados?"),
+                    UserInterface::Icone::Erro,
+                    UserInterface::Botoes(UserInterface::Sim) | UserInterface::Nao) != UserInterface::Sim)
+        return false;
+    ui.aguarde(QStringLiteral("Efetuando limpeza da base..."));
+    try {
+        EsvaziaBase(dm, opcao);
+    } catch (...) {
+        ui.aguarde(QString());
+        throw;
+    }
+    ui.aguarde(QString());
+    return true;
 }

@@ -46,24 +46,12 @@ TfrmLimpezaBase::TfrmLimpezaBase(TdmPrincipal &dm, QWidget *parent) : QDialog(pa
 
 void TfrmLimpezaBase::btnOKClick()
 {
-    UserInterface &ui = m_dm.ui();
-    if (ui.mensagem(QStringLiteral("Limpar base de dados"),
-                    QStringLiteral("ATENÇÃO: Todos os dados da base serão perdidos.\r\n"
-                                   "É extremamente recomendável que seja efetuada cópia de segurança\r\n"
-                                   "antes de continuar com este procedimento.\r\n"
-                                   "Confirma limpeza dos dados selecionados?"),
-                    UserInterface::Icone::Erro,
-                    UserInterface::Botoes(UserInterface::Sim) | UserInterface::Nao) != UserInterface::Sim)
-        return;
     const QString opcao = rbTodos->isChecked()     ? QStringLiteral("T")
                           : rbRetorno->isChecked() ? QStringLiteral("R")
                                                    : QStringLiteral("A");
-    ui.aguarde(QStringLiteral("Efetuando limpeza da base..."));
     try {
-        EsvaziaBase(m_dm, opcao);
-        ui.aguarde(QString());
+        LimpaBaseConfirmada(m_dm, opcao);
     } catch (const std::exception &e) {
-        ui.aguarde(QString());
-        ui.mostraErro(mensagemDe(e));
+        m_dm.ui().mostraErro(mensagemDe(e));
     }
 }
