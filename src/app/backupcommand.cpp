@@ -1,12 +1,12 @@
 #include "app/backupcommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "data/tdmprincipal.h"
 #include "maintenance/copiaseguranca.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
-#include "shell/travaescrita.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,27 +34,18 @@ Subcomando SubcomandoBackup()
 
 int ExecutaBackup(const QString &pastaPedida, const QString &nomePedido)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    TdmPrincipal dm(ui);
-    try {
-        const TravaEscrita trava(QStringLiteral("A cópia de segurança"));
-        dm.Inicia();
-        // the window's defaults: the Backup folder and the dated name
-        const QString pasta = pastaPedida.isEmpty()
-                                  ? DiretorioBackupPadrao()
-                                  : PastaEscolhida(QFileInfo(pastaPedida).absoluteFilePath());
-        const QString nome = nomePedido.isEmpty()
-                                 ? NomeBackupPadrao(dm.LeParametro(QStringLiteral("ANOEXERCICIO")),
-                                                    QDateTime::currentDateTime())
-                                 : nomePedido;
-        const QString arquivo = EfetuaCopiaSeguranca(dm, pasta, nome);
-        EscreveLinha(stdout, QDir::toNativeSeparators(arquivo));
-        return 0;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+    return ExecutaComBanco(
+        QStringLiteral("A cópia de segurança"), std::nullopt, [&](TdmPrincipal &dm, ScriptedUi &) {
+            // the window's defaults: the Backup folder and the dated name
+            const QString pasta = pastaPedida.isEmpty()
+                                      ? DiretorioBackupPadrao()
+                                      : PastaEscolhida(QFileInfo(pastaPedida).absoluteFilePath());
+            const QString nome = nomePedido.isEmpty()
+                                     ? NomeBackupPadrao(dm.LeParametro(QStringLiteral("ANOEXERCICIO")),
+                                                        QDateTime::currentDateTime())
+                                     : nomePedido;
+            const QString arquivo = EfetuaCopiaSeguranca(dm, pasta, nome);
+            EscreveLinha(stdout, QDir::toNativeSeparators(arquivo));
+            return 0;
+        });
 }

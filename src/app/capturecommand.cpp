@@ -1,12 +1,12 @@
 #include "app/capturecommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "capture/capturaarquivos.h"
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
-#include "shell/travaescrita.h"
 
 #include <QFileInfo>
 
@@ -49,24 +49,13 @@ Subcomando SubcomandoCaptura()
 
 int ExecutaCaptura(int tipo, const QString &arquivo, bool sim)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    ui.setRespostaPadrao(sim ? UserInterface::Sim : UserInterface::Nao);
-    TdmPrincipal dm(ui);
-    try {
-        // before the connection and the indexes switched off: a refused capture touches nothing
-        const TravaEscrita trava(QStringLiteral("A captura"));
-        dm.Inicia();
-        CapturaArquivos captura(dm, ui);
-        captura.abre();
-        // as the window's file picker would give it
-        const bool ok = captura.Captura(tipo, arquivo);
-        captura.fecha();
-        return ok ? 0 : 1;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+    return ExecutaComBanco(QStringLiteral("A captura"), sim ? UserInterface::Sim : UserInterface::Nao,
+                           [&](TdmPrincipal &dm, ScriptedUi &ui) {
+                               CapturaArquivos captura(dm, ui);
+                               captura.abre();
+                               // as the window's file picker would give it
+                               const bool ok = captura.Captura(tipo, arquivo);
+                               captura.fecha();
+                               return ok ? 0 : 1;
+                           });
 }

@@ -1,12 +1,12 @@
 #include "app/cleanupcommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "data/tdmprincipal.h"
 #include "maintenance/esvaziabase.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
-#include "shell/travaescrita.h"
 
 Subcomando SubcomandoLimpeza()
 {
@@ -38,23 +38,14 @@ Subcomando SubcomandoLimpeza()
 
 int ExecutaLimpeza(const QString &opcao, bool sim)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    ui.setRespostaPadrao(sim ? UserInterface::Sim : UserInterface::Nao);
-    TdmPrincipal dm(ui);
-    try {
-        const TravaEscrita trava(QStringLiteral("A limpeza da base de dados"));
-        dm.Inicia();
-        if (!LimpaBaseConfirmada(dm, opcao)) {
-            EscreveLinha(stderr, QStringLiteral("Limpeza não confirmada: nada foi apagado."));
-            return 1;
-        }
-        EscreveLinha(stdout, QStringLiteral("Limpeza da base de dados concluída."));
-        return 0;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+    return ExecutaComBanco(
+        QStringLiteral("A limpeza da base de dados"), sim ? UserInterface::Sim : UserInterface::Nao,
+        [&](TdmPrincipal &dm, ScriptedUi &) {
+            if (!LimpaBaseConfirmada(dm, opcao)) {
+                EscreveLinha(stderr, QStringLiteral("Limpeza não confirmada: nada foi apagado."));
+                return 1;
+            }
+            EscreveLinha(stdout, QStringLiteral("Limpeza da base de dados concluída."));
+            return 0;
+        });
 }

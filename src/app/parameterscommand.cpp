@@ -1,12 +1,12 @@
 #include "app/parameterscommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "data/parametrossistema.h"
 #include "data/tdmprincipal.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
-#include "shell/travaescrita.h"
 
 #include <cstdio>
 #include <optional>
@@ -78,46 +78,36 @@ Subcomando SubcomandoParametros()
 int ExecutaParametros(const QString &ano, std::optional<QDate> provisorio, std::optional<QDate> definitivo,
                       const QDate &hoje, bool confirmaDatas)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    ui.setRespostaPadrao(confirmaDatas ? UserInterface::Sim : UserInterface::Nao);
-    TdmPrincipal dm(ui);
-    try {
-        std::optional<TravaEscrita> trava;
-        if (!ano.isEmpty())
-            trava.emplace(QStringLiteral("A alteração do ano base"));
-        dm.Inicia();
-        if (!ano.isEmpty() || provisorio || definitivo) {
-            const QStringList anos = ParametrosSistema::AnosDisponiveis(hoje);
-            if (!ano.isEmpty() && !anos.contains(ano)) {
-                EscreveLinha(
-                    stderr,
-                    QStringLiteral("O ano base deve estar entre %1 e %2.").arg(anos.first(), anos.last()));
-                return 1;
+    return ExecutaComBanco(
+        ano.isEmpty() ? QString() : QStringLiteral("A alteração do ano base"),
+        confirmaDatas ? UserInterface::Sim : UserInterface::Nao, [&](TdmPrincipal &dm, ScriptedUi &ui) {
+            if (!ano.isEmpty() || provisorio || definitivo) {
+                const QStringList anos = ParametrosSistema::AnosDisponiveis(hoje);
+                if (!ano.isEmpty() && !anos.contains(ano)) {
+                    EscreveLinha(stderr, QStringLiteral("O ano base deve estar entre %1 e %2.")
+                                             .arg(anos.first(), anos.last()));
+                    return 1;
+                }
+                const QString armazenado = dm.LeParametro(QStringLiteral("ANOEXERCICIO"));
+                const QString escolhido = ano.isEmpty() ? armazenado : ano;
+                // naming the year on the command line is the confirmation the window asks for
+                if (escolhido != armazenado)
+                    ui.enfileira(UserInterface::Sim);
+                if (!ParametrosSistema::Grava(dm, ui, escolhido, provisorio, definitivo)) {
+                    EscreveLinha(stderr,
+                                 QStringLiteral("Nada foi gravado. Informe uma data limite posterior ao "
+                                                "fim do ano base, ou confirme a data com --yes."));
+                    return 1;
+                }
+                if (!ParametrosSistema::PodeFechar(dm, ui))
+                    return 1;
             }
-            const QString armazenado = dm.LeParametro(QStringLiteral("ANOEXERCICIO"));
-            const QString escolhido = ano.isEmpty() ? armazenado : ano;
-            // naming the year on the command line is the confirmation the window asks for
-            if (escolhido != armazenado)
-                ui.enfileira(UserInterface::Sim);
-            if (!ParametrosSistema::Grava(dm, ui, escolhido, provisorio, definitivo)) {
-                EscreveLinha(stderr, QStringLiteral("Nada foi gravado. Informe uma data limite posterior ao "
-                                                    "fim do ano base, ou confirme a data com --yes."));
-                return 1;
-            }
-            if (!ParametrosSistema::PodeFechar(dm, ui))
-                return 1;
-        }
-        EscreveLinha(stdout, QStringLiteral("Ano base : ") + dm.LeParametro(QStringLiteral("ANOEXERCICIO")));
-        EscreveLinha(stdout, QStringLiteral("Data limite - Índice provisório : ") +
-                                 mostraData(dm.LeParametro(QStringLiteral("DATALIMITE_PROVISORIO"))));
-        EscreveLinha(stdout, QStringLiteral("Data limite - Índice definitivo : ") +
-                                 mostraData(dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO"))));
-        return 0;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+            EscreveLinha(stdout,
+                         QStringLiteral("Ano base : ") + dm.LeParametro(QStringLiteral("ANOEXERCICIO")));
+            EscreveLinha(stdout, QStringLiteral("Data limite - Índice provisório : ") +
+                                     mostraData(dm.LeParametro(QStringLiteral("DATALIMITE_PROVISORIO"))));
+            EscreveLinha(stdout, QStringLiteral("Data limite - Índice definitivo : ") +
+                                     mostraData(dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO"))));
+            return 0;
+        });
 }

@@ -1,5 +1,6 @@
 #include "app/printdeclarationcommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "data/tdmprincipal.h"
@@ -99,11 +100,7 @@ Subcomando SubcomandoImprimeDeclaracao()
 
 int ExecutaImpressaoDeclaracao(const PedidoImpressaoDeclaracao &pedido)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    TdmPrincipal dm(ui);
-    try {
-        dm.Inicia();
+    return ExecutaComBanco(QString(), std::nullopt, [&](TdmPrincipal &dm, ScriptedUi &) {
         ImpressaoDeclaracao impressao(dm);
         if (!impressao.carrega(pedido.decId)) {
             EscreveLinha(stderr, QStringLiteral("A declaração %1 não existe.").arg(pedido.decId));
@@ -144,10 +141,5 @@ int ExecutaImpressaoDeclaracao(const PedidoImpressaoDeclaracao &pedido)
                          QStringLiteral("Impressos gravados em ") + QDir::toNativeSeparators(pedido.pdf));
         }
         return 0;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+    });
 }

@@ -1,5 +1,6 @@
 #include "app/reportcommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "data/tdmprincipal.h"
@@ -84,11 +85,7 @@ Subcomando SubcomandoRelatorio()
 
 int ExecutaRelatorio(const PedidoRelatorio &p)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    TdmPrincipal dm(ui);
-    try {
-        dm.Inicia();
+    return ExecutaComBanco(QString(), std::nullopt, [&](TdmPrincipal &dm, ScriptedUi &ui) {
         std::unique_ptr<SaidaRelatorio> saida;
         SaidaPdf *pdf = nullptr;
         if (p.saida == PedidoRelatorio::Pdf) {
@@ -128,10 +125,5 @@ int ExecutaRelatorio(const PedidoRelatorio &p)
             EscreveLinha(stdout, QStringLiteral("Relatório gravado em ") + p.pdf);
         }
         return 0;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+    });
 }

@@ -1,12 +1,12 @@
 #include "app/restorecommand.h"
 
+#include "app/execucaocomando.h"
 #include "app/subcomando.h"
 
 #include "data/tdmprincipal.h"
 #include "maintenance/restauracao.h"
 #include "shell/orbelerror.h"
 #include "shell/scriptedui.h"
-#include "shell/travaescrita.h"
 
 #include <QFileInfo>
 
@@ -29,18 +29,9 @@ Subcomando SubcomandoRestore()
 
 int ExecutaRestore(const QString &arquivo)
 {
-    ScriptedUi ui;
-    ui.setEco(stdout, stderr);
-    TdmPrincipal dm(ui);
-    try {
-        const TravaEscrita trava(QStringLiteral("A restauração"));
-        dm.Inicia();
-        // as the window's file list would give it
-        return RestauraCopiaSeguranca(dm, QFileInfo(arquivo).absoluteFilePath()) ? 0 : 1;
-    } catch (const ProgramaEncerrado &fim) {
-        return fim.codigo;
-    } catch (const std::exception &e) {
-        ui.mostraErro(mensagemDe(e));
-        return 1;
-    }
+    return ExecutaComBanco(
+        QStringLiteral("A restauração"), std::nullopt, [&](TdmPrincipal &dm, ScriptedUi &) {
+            // as the window's file list would give it
+            return RestauraCopiaSeguranca(dm, QFileInfo(arquivo).absoluteFilePath()) ? 0 : 1;
+        });
 }
