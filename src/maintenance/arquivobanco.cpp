@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -76,6 +78,11 @@ bool BancoEmUso(const QString &arquivo)
 #endif
 }
 
+namespace
+{
+constexpr qint64 kEsperaLiberacaoMs = 3000;
+}
+
 void ConfirmaBancoLivre(const ArquivoBanco &banco, const QString &operacao)
 {
     if (!banco.nestaMaquina())
@@ -83,7 +90,16 @@ void ConfirmaBancoLivre(const ArquivoBanco &banco, const QString &operacao)
             QStringLiteral("O banco de dados fica no servidor %1, em outro computador.\r\n%2 só pode "
                            "ser feita no computador onde está o arquivo do banco de dados.")
                 .arg(banco.servidor, operacao));
-    if (BancoEmUso(banco.arquivo))
+    // a server closes the file a moment after its last attachment leaves, in a thread of its own:
+    // a program closed just before is given that moment rather than being reported as still open
+    QElapsedTimer espera;
+    espera.start();
+    bool emUso = BancoEmUso(banco.arquivo);
+    while (emUso && espera.elapsed() < kEsperaLiberacaoMs) {
+        QThread::msleep(100);
+        emUso = BancoEmUso(banco.arquivo);
+    }
+    if (emUso)
         throw OrbelError(
             QStringLiteral("O banco de dados %1 está aberto em outro programa (outra janela do ORBEL "
                            "ou uma ferramenta do Firebird).\r\nFeche esse programa e tente novamente.")

@@ -276,7 +276,7 @@ TEST(Backup, ThroughALocalServerAndRefusedWhileAnotherAttachmentHoldsIt)
         BancoDeTeste b(conexao);
         b.executa("DELETE FROM ATIVOS");
     }
-    EXPECT_TRUE(RestauraCopiaSeguranca(dm, arquivo));
+    EXPECT_TRUE(RestauraCopiaSeguranca(dm, arquivo)) << ui.textos().join(u'\n').toStdString();
     BancoDeTeste b(conexao);
     EXPECT_EQ(b.conta("ATIVOS"), 1);
 }
