@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class TdmPrincipal;
+
+// Where a municipality's VAF comes from for one index type, the taxpayers who weigh most on it or
+// fell most against the previous year, and the counts of the municipal summary: what the clerk
+// looks at first when the state publishes the index. Read-only.
+
+// The composition as the municipal statements print it (items 9 to 14).
+struct ComposicaoVaf {
+    double vafAProprio = 0;        // VAF A, the taxpayers' own
+    double vafACreditoExterno = 0; // VAF A, credits received from other municipalities
+    double vafBCredito = 0;        // VAF B, credits
+    double vafBDebito = 0;         // VAF B, debits
+    double vafC = 0;               // VAF C, adjustments of the year before
+    double vafLiquido = 0;         // the net value the index is computed on
+    double indice = 0;
+    bool temIndice = false; // the state delivered the index of this type
+};
+
+// One taxpayer of the lists (as item 15 computes VAF, previous VAF and difference).
+struct LinhaPainel {
+    QString ie;
+    QString nome;
+    double vaf = 0;
+    double vafAnterior = 0;
+    double diferenca = 0; // vaf - vafAnterior
+};
+
+// The counts at a glance (as the municipal summary and items 0 to 4 count them).
+struct ContagensPainel {
+    int ativos = 0;
+    int aceitas = 0;
+    int recusadas = 0;
+    int omissos = 0;
+    int atrasadas = 0; // delivered after the limit date
+};
+
+struct PainelVaf {
+    QString codigoMunicipio;
+    QString nomeMunicipio;
+    QString anoBase;
+    QChar indice = u'P'; // 'P' provisional, 'D' definitive
+    QDate dataLimite;    // of that index
+    ComposicaoVaf composicao;
+    QList<LinhaPainel> maioresVaf;    // the twenty largest VAF, largest first
+    QList<LinhaPainel> maioresQuedas; // the twenty largest falls, largest fall first
+    ContagensPainel contagens;
+};
+
+// The panel of one municipality and index type; raises OrbelError (Portuguese) when the
+// municipality is unknown or the database cannot be read.
+PainelVaf CalculaPainelVaf(TdmPrincipal &dm, const QString &codigoMunicipio, QChar indice);
+
+// The `quantos` largest falls against the previous year, largest first (the letters use more
+// than the panel's twenty).
+QList<LinhaPainel> MaioresQuedasVaf(TdmPrincipal &dm, const QString &codigoMunicipio, int quantos);
+
+// The panel as a CSV file (Windows-1252, ";"), written whole or not at all.
+void GravaCsvPainel(const PainelVaf &painel, const QString &arquivo);
