@@ -33,6 +33,28 @@ bool nomeia(const QString &sql, const QString &parametro)
 
 } // namespace
 
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c)
+{
+    const bool todos = !consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
+    const QString &sql = todos ? consulta.sqlTodos : consulta.sql;
+    q.finish();
+    if (!q.prepare(sql))
+        throw OrbelError(q.lastError().text());
+    for (const ParametroConsulta &p : consulta.parametros)
+        if (nomeia(sql, p.nome))
+            q.bindValue(u':' + p.nome,
+                        p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
+    return todos;
+}
+
+QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice)
+{
+    const QString chave =
+        indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
+    const QString texto = dm.LeParametro(chave).trimmed();
+    return texto.isEmpty() ? QDate() : Formatacao::leData(texto);
+}
+
 void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
 {
     const TContextoRelatorio &c = exec.contexto;
@@ -58,15 +80,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
         }
     } encerra{exec, layout, aviso};
 
-    const bool todos = !d.consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
-    const QString &sql = todos ? d.consulta.sqlTodos : d.consulta.sql;
-    q.finish();
-    if (!q.prepare(sql))
-        throw OrbelError(q.lastError().text());
-    for (const ParametroConsulta &p : d.consulta.parametros)
-        if (nomeia(sql, p.nome))
-            q.bindValue(u':' + p.nome,
-                        p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
+    const bool todos = PreparaConsulta(q, d.consulta, c);
 
     if (!d.aviso.isEmpty()) {
         exec.ui.aguarde(avisoDe(d, c, todos));
@@ -111,13 +125,10 @@ ResultadoGeracao GeraRelatorios(TdmPrincipal &dm, UserInterface &ui, TContextoRe
 {
     if (p.indice != u'P' && p.indice != u'D')
         throw OrbelError(QStringLiteral("Favor informar o índice"));
-    const QString chave =
-        p.indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
-    const QString textoLimite = dm.LeParametro(chave).trimmed();
-    if (textoLimite.isEmpty())
+    const QDate limite = DataLimiteDoIndice(dm, p.indice);
+    if (limite.isNull())
         throw OrbelError(
             QStringLiteral("Favor inserir data limite na tela de configutrações de parametros."));
-    const QDate limite = Formatacao::leData(textoLimite);
     if (p.modo == ModoMunicipios::ApenasMunicipio && p.codigoMunicipio.isEmpty())
         throw OrbelError(QStringLiteral("Favor selecionar o município"));
 

@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 
 class SaidaRelatorio;
@@ -15,6 +16,13 @@ class SaidaRelatorio;
 // result exported, printed or previewed. A refused export sets exec.recusada. The busy notice is
 // closed and the statement released on every path.
 void GeraRelatorio(const DefinicaoRelatorio &definicao, ExecucaoRelatorio &exec);
+
+// The statement of the context's form (one municipality, or all of them where the query has that
+// form) prepared on `q` with every value it names bound; true for the all-municipalities form.
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c);
+
+// The limit date of an index type from the parameters; null when it is not set.
+QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice);
 
 // What the clerk (or the command line) asked for.
 struct PedidoGeracao {
