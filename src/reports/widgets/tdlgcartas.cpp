@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,7 +66,9 @@ TdlgCartas::TdlgCartas(UserInterface &ui, const PedidoCartas &inicial, QWidget *
     procura->setToolTip(QStringLiteral("Escolher o arquivo"));
     linhaPdf->addWidget(edtPdf);
     linhaPdf->addWidget(procura);
-    form->addRow(QStringLiteral("Arquivo &PDF:"), linhaPdf);
+    auto *rotuloPdf = new QLabel(QStringLiteral("Arquivo &PDF:"), this);
+    rotuloPdf->setBuddy(edtPdf);
+    form->addRow(rotuloPdf, linhaPdf);
     chkCsv =
         new QCheckBox(QStringLiteral("Gravar também os destinatários num arquivo CSV (mala direta)"), this);
     chkCsv->setObjectName(QStringLiteral("chkCsv"));

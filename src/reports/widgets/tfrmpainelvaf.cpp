@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace
@@ -121,6 +122,7 @@ void TfrmPainelVaf::montaTela()
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         tamanho = tamanho.boundedTo(tela->availableGeometry().size() - QSize(20, 40));
     resize(tamanho);
+    visao->grdMaioresVaf->setFocus(); // the rows are what the clerk reads first
 }
 
 // Files go to the day's report folder unless the clerk picks another.

@@ -34,14 +34,30 @@ struct Parte {
     QColor cor;
 };
 
+// The bars: the credits of VAF B together, VAF C as its net adjustment.
 QList<Parte> Partes(const ComposicaoVaf &c)
 {
-    return {{QStringLiteral("VAF A - Próprio"), c.vafAProprio, QColor(0x2f, 0x6d, 0xb5)},
-            {QStringLiteral("VAF A - Crédito Externo"), c.vafACreditoExterno, QColor(0x6f, 0xa8, 0xdc)},
-            {QStringLiteral("VAF B - Crédito"), c.vafBCredito, QColor(0x3a, 0x9e, 0x5f)},
-            {QStringLiteral("VAF B - Débito"), c.vafBDebito, QColor(0xc0, 0x50, 0x4d)},
-            {QStringLiteral("VAF C - Acertos"), c.vafC, QColor(0xe0, 0x9a, 0x2b)},
-            {QStringLiteral("Valor Líquido"), c.vafLiquido, QColor(0x1f, 0x3f, 0x6c)}};
+    return {
+        {QStringLiteral("VAF A - Próprio"), c.vafAProprio, QColor(0x2f, 0x6d, 0xb5)},
+        {QStringLiteral("VAF A - Crédito Externo"), c.vafACreditoExterno, QColor(0x6f, 0xa8, 0xdc)},
+        {QStringLiteral("VAF B - Créditos"), c.vafBCredito + c.vafBCreditoProprio, QColor(0x3a, 0x9e, 0x5f)},
+        {QStringLiteral("VAF B - Débito"), c.vafBDebito, QColor(0xc0, 0x50, 0x4d)},
+        {QStringLiteral("VAF C - Acertos"), c.vafC, QColor(0xe0, 0x9a, 0x2b)},
+        {QStringLiteral("Valor Líquido"), c.vafLiquido, QColor(0x1f, 0x3f, 0x6c)}};
+}
+
+// The figures beside the chart, as the index statement prints them.
+QList<QPair<QString, double>> Figuras(const ComposicaoVaf &c)
+{
+    return {{QStringLiteral("VAF A - Próprio"), c.vafAProprio},
+            {QStringLiteral("VAF A - Crédito Externo"), c.vafACreditoExterno},
+            {QStringLiteral("VAF B - Crédito Interno"), c.vafBCredito},
+            {QStringLiteral("VAF B - Crédito Próprio"), c.vafBCreditoProprio},
+            {QStringLiteral("VAF B - Débito"), c.vafBDebito},
+            {QStringLiteral("VAF C - Acerto de Crédito"), c.acertoCredito},
+            {QStringLiteral("VAF C - Acerto de Débito"), c.acertoDebito},
+            {QStringLiteral("Valor Líquido"), c.vafLiquido},
+            {QStringLiteral("VAF Estadual"), c.vafEstadual}};
 }
 
 QTableWidgetItem *Celula(const QString &texto, bool direita = false)
@@ -135,6 +151,12 @@ QChart *NovoGraficoComposicao(const ComposicaoVaf &composicao)
     grafico->addAxis(eixoX, Qt::AlignBottom);
     serie->attachAxis(eixoY);
     serie->attachAxis(eixoX);
+    if (!composicao.temIndice) {
+        // empty bars on a scale of nothing would read as a municipality without VAF
+        eixoX->setLabelsVisible(false);
+        grafico->setTitle(QStringLiteral("Sem composição: o arquivo de retorno com este índice ainda não foi "
+                                         "capturado."));
+    }
     return grafico;
 }
 
@@ -183,16 +205,20 @@ QWidget *VisaoPainelVaf::montaComposicao(const PainelVaf &painel)
     linha->addWidget(grafico, 3);
 
     auto *lado = new QVBoxLayout;
-    grdComposicao = new QTableWidget(6, 2, caixa);
+    const QList<QPair<QString, double>> figuras = Figuras(painel.composicao);
+    grdComposicao = new QTableWidget(int(figuras.size()), 2, caixa);
     grdComposicao->setObjectName(QStringLiteral("grdComposicao"));
     grdComposicao->setHorizontalHeaderLabels({QStringLiteral("Composição"), QStringLiteral("Valor")});
     grdComposicao->verticalHeader()->hide();
+    grdComposicao->verticalHeader()->setDefaultSectionSize(grdComposicao->fontMetrics().height() + 6);
     grdComposicao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdComposicao->setFocusPolicy(Qt::NoFocus);
-    const QList<Parte> partes = Partes(painel.composicao);
-    for (int i = 0; i < partes.size(); ++i) {
-        grdComposicao->setItem(i, 0, Celula(partes[i].rotulo));
-        grdComposicao->setItem(i, 1, Celula(Formatacao::mascara(partes[i].valor, kMoeda), true));
+    for (int i = 0; i < figuras.size(); ++i) {
+        grdComposicao->setItem(i, 0, Celula(figuras[i].first));
+        grdComposicao->setItem(
+            i, 1,
+            Celula(painel.composicao.temIndice ? Formatacao::mascara(figuras[i].second, kMoeda) : QString(),
+                   true));
     }
     grdComposicao->resizeColumnsToContents();
     grdComposicao->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -208,7 +234,7 @@ QWidget *VisaoPainelVaf::montaComposicao(const PainelVaf &painel)
     quadro->setAlignment(Qt::AlignCenter);
     const QString valor = painel.composicao.temIndice
                               ? Formatacao::mascara(painel.composicao.indice, kIndicePainel)
-                              : QStringLiteral("não informado");
+                              : QStringLiteral("não capturado");
     quadro->setText(QStringLiteral("<div style='font-size:11pt'>%1</div>"
                                    "<div style='font-size:20pt; font-weight:bold; color:#1f3f6c'>%2</div>")
                         .arg(nomeIndice(painel.indice).toHtmlEscaped(), valor.toHtmlEscaped()));
@@ -224,19 +250,23 @@ QWidget *VisaoPainelVaf::montaComposicao(const PainelVaf &painel)
 QWidget *VisaoPainelVaf::montaContagens(const PainelVaf &painel)
 {
     const ContagensPainel &c = painel.contagens;
+    const ResumoMunicipal &r = painel.resumo;
     const struct {
         const char *nome;
         QString rotulo;
         int valor;
         QString dica;
+        int resumo; // -1: the capture's summary does not count it
     } itens[] = {
-        {"btnAtivos", QStringLiteral("Ativos"), c.ativos, QStringLiteral("Relação de contribuintes ativos")},
+        {"btnAtivos", QStringLiteral("Ativos"), c.ativos, QStringLiteral("Relação de contribuintes ativos"),
+         r.ativos},
         {"btnAceitas", QStringLiteral("Aceitas"), c.aceitas,
-         QStringLiteral("Declarações aceitas por responsáveis")},
-        {"btnRecusadas", QStringLiteral("Recusadas"), c.recusadas, QStringLiteral("Recusadas por IE")},
-        {"btnOmissos", QStringLiteral("Omissos"), c.omissos, QStringLiteral("Omissos por IE")},
+         QStringLiteral("Declarações aceitas por responsáveis"), r.aceitos},
+        {"btnRecusadas", QStringLiteral("Recusadas"), c.recusadas, QStringLiteral("Recusadas por IE"),
+         r.recusados},
+        {"btnOmissos", QStringLiteral("Omissos"), c.omissos, QStringLiteral("Omissos por IE"), r.omissos},
         {"btnAtrasadas", QStringLiteral("Fora do prazo"), c.atrasadas,
-         QStringLiteral("Entregues fora do prazo")},
+         QStringLiteral("Entregues fora do prazo"), -1},
     };
     auto *faixa = new QWidget(this);
     auto *linha = new QHBoxLayout(faixa);
@@ -245,7 +275,11 @@ QWidget *VisaoPainelVaf::montaContagens(const PainelVaf &painel)
         auto *b = new QPushButton(faixa);
         b->setObjectName(QLatin1String(itens[i].nome));
         b->setText(itens[i].rotulo + u'\n' + Formatacao::mascara(itens[i].valor, kInteiro));
-        b->setToolTip(QStringLiteral("Abre a lista: ") + itens[i].dica);
+        QString dica = QStringLiteral("Abre a lista: ") + itens[i].dica;
+        if (painel.resumo.existe && itens[i].resumo >= 0)
+            dica += QStringLiteral("\nNo resumo municipal da captura: ") +
+                    Formatacao::mascara(itens[i].resumo, kInteiro);
+        b->setToolTip(dica);
         b->setMinimumHeight(48);
         QFont f = b->font();
         f.setBold(true);
@@ -276,9 +310,11 @@ QTableWidget *VisaoPainelVaf::montaLista(const char *nome, const QList<LinhaPain
         const LinhaPainel &l = linhas[i];
         t->setItem(i, 0, Celula(l.ie));
         t->setItem(i, 1, Celula(l.nome));
-        t->setItem(i, 2, Celula(Formatacao::mascara(l.vaf, kInteiro), true));
+        // a value the taxpayer never gave stays blank, as the lists print it
+        t->setItem(i, 2, Celula(l.semVaf ? QString() : Formatacao::mascara(l.vaf, kInteiro), true));
         if (comQueda) {
-            t->setItem(i, 3, Celula(Formatacao::mascara(l.vafAnterior, kInteiro), true));
+            t->setItem(
+                i, 3, Celula(l.semAnterior ? QString() : Formatacao::mascara(l.vafAnterior, kInteiro), true));
             t->setItem(i, 4, Celula(Formatacao::mascara(l.diferenca, kInteiro), true));
         }
         t->item(i, 0)->setData(Qt::UserRole, l.ie);
