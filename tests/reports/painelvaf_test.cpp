@@ -6,6 +6,7 @@
 #include "shell/formatacao.h"
 #include "shell/orbelerror.h"
 #include "shell/win1252.h"
+#include "support/arquivosgolden.h"
 #include "support/relatoriosvafteste.h"
 
 #include <QDir>
@@ -165,4 +166,29 @@ TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
     EXPECT_FALSE(p.composicao.temIndice);
     EXPECT_EQ(p.composicao.vafLiquido, 0);
     EXPECT_EQ(p.maioresVaf.size(), 2);
+}
+
+TEST(VafPanel, CsvFileWholeOrNotAtAll)
+{
+    RelatoriosVafTeste t;
+    const QString arquivo = t.home.path() + "/painel.csv";
+    GravaCsvPainel(CalculaPainelVaf(*t.dm, "001", u'P'), arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ComparaGolden("painel/001_P.csv", f.readAll());
+    f.close();
+    // an index not delivered: its figures empty, not zero
+    GravaCsvPainel(CalculaPainelVaf(*t.dm, "002", u'D'), arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ComparaGolden("painel/002_D.csv", f.readAll());
+    f.close();
+
+    const QString semPasta = t.home.path() + "/nao/existe/painel.csv";
+    try {
+        GravaCsvPainel(PainelVaf(), semPasta);
+        ADD_FAILURE() << "sem erro";
+    } catch (const OrbelError &e) {
+        EXPECT_TRUE(e.message().startsWith("Não foi possível gravar o arquivo")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(semPasta));
 }
