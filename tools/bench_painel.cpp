@@ -14,8 +14,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -67,37 +65,19 @@ int main(int argc, char **argv)
         falha(QStringLiteral("uso: bench_painel --origem HOME [--municipio CODIGO] [--vezes N]"));
 
     QTemporaryDir pasta;
-    const QString home = pasta.path() + QStringLiteral("/home");
-    preparaHomeDeBenchmark(home);
-    const QString banco = home + QStringLiteral("/bd/ORBEL.GDB");
-    QFile::remove(banco);
-    if (!QFile::copy(origem + QStringLiteral("/bd/ORBEL.GDB"), banco))
-        falha(QStringLiteral("não foi possível copiar o banco de ") + origem);
-
+    preparaHomeDeBenchmark(pasta.path() + QStringLiteral("/home"), origem);
     ScriptedUi ui;
     TdmPrincipal dm(ui);
     dm.Inicia();
+    // the limit dates of the generator's deliveries, when the home has none
     if (dm.LeParametro(QStringLiteral("DATALIMITE_PROVISORIO")).isEmpty())
         dm.GravaParametro(QStringLiteral("DATALIMITE_PROVISORIO"), QStringLiteral("31/03/2024"));
     if (dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO")).isEmpty())
         dm.GravaParametro(QStringLiteral("DATALIMITE_DEFINITIVO"), QStringLiteral("15/04/2024"));
-
-    QSqlQuery q(dm.MainConnection());
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM DECLARACOES"));
-    q.next();
-    const qint64 declaracoes = q.value(0).toLongLong();
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM ATIVOS"));
-    q.next();
-    const qint64 ativos = q.value(0).toLongLong();
-    if (municipio.isEmpty()) {
-        q.exec(QStringLiteral(
-            "SELECT FIRST 1 MUNIC_CODIGO FROM DECLARACOES GROUP BY MUNIC_CODIGO ORDER BY COUNT(*) DESC"));
-        q.next();
-        municipio = q.value(0).toString();
-    }
-    q.finish();
-    std::printf("Estado: %lld contribuintes ativos, %lld declarações; município %s\n\n", ativos, declaracoes,
-                municipio.toUtf8().constData());
+    const EstadoBenchmark estado = descreveEstado(dm, municipio);
+    municipio = estado.municipio;
+    std::printf("Estado: %lld contribuintes ativos, %lld declarações; município %s\n\n", estado.ativos,
+                estado.declaracoes, municipio.toUtf8().constData());
 
     bool dentro = true;
     try {
