@@ -154,7 +154,7 @@ TEST(VafPanel, CountsAreTheListsTotals)
 
 TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
 {
-    RelatoriosVafTeste t;
+    RelatoriosVafTeste t(true);
     try {
         CalculaPainelVaf(*t.dm, "999", u'P');
         ADD_FAILURE() << "sem erro";
@@ -166,6 +166,19 @@ TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
     EXPECT_FALSE(p.composicao.temIndice);
     EXPECT_EQ(p.composicao.vafLiquido, 0);
     EXPECT_EQ(p.maioresVaf.size(), 2);
+
+    // a code that reads as 0 is one municipality here, never all of them together
+    const PainelVaf zero = CalculaPainelVaf(*t.dm, "000", u'P');
+    EXPECT_EQ(zero.nomeMunicipio, "MUNICÍPIO ZERO");
+    EXPECT_TRUE(zero.maioresVaf.isEmpty());
+    EXPECT_EQ(zero.contagens.aceitas, 0);
+
+    t.dm->GravaParametro("DATALIMITE_DEFINITIVO", "");
+    EXPECT_THROW(CalculaPainelVaf(*t.dm, "001", u'D'), OrbelError);
+    // the late count needs the definitive limit, the rest of the provisional panel does not
+    const PainelVaf semDefinitiva = CalculaPainelVaf(*t.dm, "001", u'P');
+    EXPECT_TRUE(semDefinitiva.dataLimiteDefinitivo.isNull());
+    EXPECT_EQ(semDefinitiva.maioresVaf.size(), 5);
 }
 
 TEST(VafPanel, CsvFileWholeOrNotAtAll)
