@@ -268,7 +268,61 @@ QList<LinhaPainel> MaioresQuedasVaf(TdmPrincipal &dm, const QString &codigoMunic
     return MaioresQuedas(Comparativo(dm, c), std::max(quantos, 0));
 }
 
-void GravaCsvPainel(const PainelVaf &, const QString &)
+void GravaCsvPainel(const PainelVaf &p, const QString &arquivo)
 {
-    throw OrbelError(QStringLiteral("O painel do VAF ainda não está disponível."));
+    QVector<QVariantList> linhas;
+    const auto linha = [&linhas](const QString &quadro, const QString &descricao, const QVariant &valor) {
+        linhas.append({quadro, QVariant(), descricao, QVariant(), valor, QVariant(), QVariant()});
+    };
+    const QString painel = QStringLiteral("Painel");
+    linha(painel, QStringLiteral("Município"), p.codigoMunicipio + u' ' + p.nomeMunicipio);
+    linha(painel, QStringLiteral("Ano base"), p.anoBase);
+    linha(painel, QStringLiteral("Índice"),
+          p.indice == u'D' ? QStringLiteral("Definitivo") : QStringLiteral("Provisório"));
+    linha(painel, QStringLiteral("Data limite"), p.dataLimite);
+    linha(painel, QStringLiteral("Índice entregue pelo Estado"),
+          p.composicao.temIndice ? QStringLiteral("Sim") : QStringLiteral("Não"));
+
+    // an index not delivered leaves its figures empty rather than zero
+    const ComposicaoVaf &c = p.composicao;
+    const auto valor = [&c](double v) { return c.temIndice ? QVariant(v) : QVariant(); };
+    const QString composicao = QStringLiteral("Composição");
+    linha(composicao, QStringLiteral("VAF A - Próprio"), valor(c.vafAProprio));
+    linha(composicao, QStringLiteral("VAF A - Crédito externo"), valor(c.vafACreditoExterno));
+    linha(composicao, QStringLiteral("VAF B - Crédito interno"), valor(c.vafBCredito));
+    linha(composicao, QStringLiteral("VAF B - Crédito próprio"), valor(c.vafBCreditoProprio));
+    linha(composicao, QStringLiteral("VAF B - Débito"), valor(c.vafBDebito));
+    linha(composicao, QStringLiteral("VAF C - Acerto de crédito"), valor(c.acertoCredito));
+    linha(composicao, QStringLiteral("VAF C - Acerto de débito"), valor(c.acertoDebito));
+    linha(composicao, QStringLiteral("Valor líquido"), valor(c.vafLiquido));
+    linha(composicao, QStringLiteral("Índice"), valor(c.indice));
+    linha(composicao, QStringLiteral("VAF estadual"), valor(c.vafEstadual));
+    const QString detalhe = QStringLiteral("Detalhe do Estado");
+    linha(detalhe, QStringLiteral("VAF A - Crédito externo"), c.creditoExternoDetalhado);
+    linha(detalhe, QStringLiteral("VAF B - Crédito interno"), c.creditoInternoDetalhado);
+    linha(detalhe, QStringLiteral("VAF B - Débito"), c.debitoDetalhado);
+
+    const QString contagens = QStringLiteral("Contagens");
+    linha(contagens, QStringLiteral("Ativos"), p.contagens.ativos);
+    linha(contagens, QStringLiteral("Aceitas"), p.contagens.aceitas);
+    linha(contagens, QStringLiteral("Recusadas"), p.contagens.recusadas);
+    linha(contagens, QStringLiteral("Omissos"), p.contagens.omissos);
+    linha(contagens, QStringLiteral("Entregues fora do prazo"),
+          p.dataLimiteDefinitivo.isNull() ? QVariant() : QVariant(p.contagens.atrasadas));
+
+    const auto lista = [&linhas](const QString &quadro, const QList<LinhaPainel> &ls) {
+        int posicao = 0;
+        for (const LinhaPainel &l : ls)
+            linhas.append({quadro, ++posicao, l.nome, l.ie, l.semVaf ? QVariant() : QVariant(l.vaf),
+                           l.semAnterior ? QVariant() : QVariant(l.vafAnterior), l.diferenca});
+    };
+    lista(QStringLiteral("Maiores VAF"), p.maioresVaf);
+    lista(QStringLiteral("Maiores quedas"), p.maioresQuedas);
+
+    CursorMemoria cursor({QStringLiteral("QUADRO"), QStringLiteral("POSICAO"), QStringLiteral("DESCRICAO"),
+                          QStringLiteral("IE"), QStringLiteral("VALOR"), QStringLiteral("VALOR_ANTERIOR"),
+                          QStringLiteral("DIFERENCA")},
+                         linhas);
+    cursor.reinicia();
+    GravaArquivoCsv(cursor, arquivo, true);
 }

@@ -6,6 +6,7 @@
 #include "shell/formatacao.h"
 #include "shell/orbelerror.h"
 #include "shell/win1252.h"
+#include "support/arquivosgolden.h"
 #include "support/relatoriosvafteste.h"
 
 #include <QDir>
@@ -153,7 +154,7 @@ TEST(VafPanel, CountsAreTheListsTotals)
 
 TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
 {
-    RelatoriosVafTeste t;
+    RelatoriosVafTeste t(true);
     try {
         CalculaPainelVaf(*t.dm, "999", u'P');
         ADD_FAILURE() << "sem erro";
@@ -165,4 +166,42 @@ TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
     EXPECT_FALSE(p.composicao.temIndice);
     EXPECT_EQ(p.composicao.vafLiquido, 0);
     EXPECT_EQ(p.maioresVaf.size(), 2);
+
+    // a code that reads as 0 is one municipality here, never all of them together
+    const PainelVaf zero = CalculaPainelVaf(*t.dm, "000", u'P');
+    EXPECT_EQ(zero.nomeMunicipio, "MUNICÍPIO ZERO");
+    EXPECT_TRUE(zero.maioresVaf.isEmpty());
+    EXPECT_EQ(zero.contagens.aceitas, 0);
+
+    t.dm->GravaParametro("DATALIMITE_DEFINITIVO", "");
+    EXPECT_THROW(CalculaPainelVaf(*t.dm, "001", u'D'), OrbelError);
+    // the late count needs the definitive limit, the rest of the provisional panel does not
+    const PainelVaf semDefinitiva = CalculaPainelVaf(*t.dm, "001", u'P');
+    EXPECT_TRUE(semDefinitiva.dataLimiteDefinitivo.isNull());
+    EXPECT_EQ(semDefinitiva.maioresVaf.size(), 5);
+}
+
+TEST(VafPanel, CsvFileWholeOrNotAtAll)
+{
+    RelatoriosVafTeste t;
+    const QString arquivo = t.home.path() + "/painel.csv";
+    GravaCsvPainel(CalculaPainelVaf(*t.dm, "001", u'P'), arquivo);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ComparaGolden("painel/001_P.csv", f.readAll());
+    f.close();
+    // an index not delivered: its figures empty, not zero
+    GravaCsvPainel(CalculaPainelVaf(*t.dm, "002", u'D'), arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ComparaGolden("painel/002_D.csv", f.readAll());
+    f.close();
+
+    const QString semPasta = t.home.path() + "/nao/existe/painel.csv";
+    try {
+        GravaCsvPainel(PainelVaf(), semPasta);
+        ADD_FAILURE() << "sem erro";
+    } catch (const OrbelError &e) {
+        EXPECT_TRUE(e.message().startsWith("Não foi possível gravar o arquivo")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(semPasta));
 }
