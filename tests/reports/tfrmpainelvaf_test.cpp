@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,9 @@ TEST(PanelWindow, ExportsWriteTheChosenFileOrNothing)
     p.ui.enfileiraArquivo(QString()); // the clerk gives up
     p.w->btnExportarCsv->click();
     EXPECT_TRUE(QDir(p.pasta.path()).entryList({"*.csv"}).isEmpty());
+    p.ui.enfileiraArquivo(p.arquivo("painel.csv"));
+    p.w->btnExportarCsv->click();
+    EXPECT_TRUE(QFile::exists(p.arquivo("painel.csv"))) << p.ui.textos().join('\n').toStdString();
 
     p.ui.limpa();
     p.ui.enfileiraArquivo(QStringLiteral("/sem/pasta/painel.png"));
@@ -165,7 +169,16 @@ TEST(PanelCommand, WritesWithoutADisplayAndRefusesWhatItCannotDo)
     EXPECT_FALSE(QImage(png).isNull());
     EXPECT_TRUE(r.saida.contains(QDir::toNativeSeparators(png))) << r.saida.toStdString();
 
+    const QString csv = pasta.filePath("painel.csv");
+    r = roda({"--municipality", "001", "--csv", csv});
+    EXPECT_EQ(r.status, 0) << r.erros.toStdString();
+    EXPECT_TRUE(QFile::exists(csv));
+
     r = roda({"--municipality", "001", "--png", "/sem/pasta/painel.png"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.erros.contains("Não foi possível")) << r.erros.toStdString();
+    r = roda({"--municipality", "999", "--png", pasta.filePath("outro.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.erros.isEmpty());
+    EXPECT_FALSE(QFile::exists(pasta.filePath("outro.png")));
 }
