@@ -77,6 +77,7 @@ TEST(PanelWindow, RowsOpenTheirDeclarationAndCountsTheirList)
     QTest::mouseClick(maiores->viewport(), Qt::LeftButton, {}, linha.center());
     QTest::mouseDClick(maiores->viewport(), Qt::LeftButton, {}, linha.center());
     EXPECT_EQ(p.abertas, (QStringList{"0010000003", "0010000005"}));
+    EXPECT_EQ(p.saida.visualizados, 0); // Enter reached no button of the window
 
     // counts open the lists of their municipality and index, through the report generation
     for (int contagem : {VisaoPainelVaf::Ativos, VisaoPainelVaf::Omissos, VisaoPainelVaf::Atrasadas}) {

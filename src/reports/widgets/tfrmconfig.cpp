@@ -194,12 +194,13 @@ void TfrmConfig::btnPainelVafClick()
 {
     const ConfiguracaoRelatorios &c = *m_config;
     const QString codigo = c.ListaCodigos().value(c.municipio());
-    if (codigo.isEmpty()) {
-        m_dm.ui().avisa(QStringLiteral("Painel do VAF"), QStringLiteral("Escolha o município do painel."));
-        return;
-    }
+    const QChar indice = c.indice() == 1 ? u'D' : u'P';
     try {
-        MostraJanela<TfrmPainelVaf>(m_dm, codigo, c.indice() == 1 ? u'D' : u'P', m_saida);
+        // one municipality chosen here is the panel's; otherwise the clerk picks one
+        if (c.modo() == ConfiguracaoRelatorios::ApenasMunicipio && !codigo.isEmpty())
+            MostraJanela<TfrmPainelVaf>(m_dm, codigo, indice, m_saida);
+        else
+            AbrePainelVaf(m_dm, codigo, indice, m_saida);
     } catch (const std::exception &e) {
         m_dm.ui().mostraErro(mensagemDe(e));
     }

@@ -297,7 +297,7 @@ class TdlgEscolhaPainel : public QDialog
 
 } // namespace
 
-void AbrePainelVaf(TdmPrincipal &dm)
+void AbrePainelVaf(TdmPrincipal &dm, const QString &codigo, QChar indice, SaidaRelatorio *saida)
 {
     // the municipality list and the last one chosen, as the report window has them
     ConfiguracaoRelatorios config(dm, dm.ui(), nullptr);
@@ -307,11 +307,11 @@ void AbrePainelVaf(TdmPrincipal &dm)
                                               "antes de abrir o painel."));
         return;
     }
-    TdlgEscolhaPainel escolha(config.nomesMunicipios(), std::max(0, config.municipio()),
-                              QApplication::activeWindow());
+    const int oferecido = codigo.isEmpty() ? config.municipio() : int(config.ListaCodigos().indexOf(codigo));
+    TdlgEscolhaPainel escolha(config.nomesMunicipios(), std::max(0, oferecido), QApplication::activeWindow());
+    escolha.rbDefinitivo->setChecked(indice == u'D');
     if (escolha.exec() != QDialog::Accepted)
         return;
-    const QString codigo = config.ListaCodigos().value(escolha.cbbMunic->currentIndex());
-    const QChar indice = escolha.rbDefinitivo->isChecked() ? u'D' : u'P';
-    MostraJanela<TfrmPainelVaf>(dm, codigo, indice);
+    const QString escolhido = config.ListaCodigos().value(escolha.cbbMunic->currentIndex());
+    MostraJanela<TfrmPainelVaf>(dm, escolhido, escolha.rbDefinitivo->isChecked() ? u'D' : u'P', saida);
 }

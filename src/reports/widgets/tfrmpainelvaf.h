@@ -62,5 +62,8 @@ class TfrmPainelVaf : public QDialog
     SaidaRelatorio *m_saida = nullptr;
 };
 
-// The panel from the main menu: asks for the municipality and the index, then opens it.
-void AbrePainelVaf(TdmPrincipal &dm);
+// The panel from the main menu, or from the report window when no single municipality is chosen
+// there: asks for the municipality and the index (`codigo` and `indice` first offered, else the
+// last municipality of the reports), then opens it.
+void AbrePainelVaf(TdmPrincipal &dm, const QString &codigo = {}, QChar indice = u'P',
+                   SaidaRelatorio *saida = nullptr);

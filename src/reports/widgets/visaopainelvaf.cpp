@@ -281,6 +281,7 @@ QWidget *VisaoPainelVaf::montaContagens(const PainelVaf &painel)
                     Formatacao::mascara(itens[i].resumo, kInteiro);
         b->setToolTip(dica);
         b->setMinimumHeight(48);
+        b->setAutoDefault(false); // Enter on a list row opens the declaration, not a list
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
