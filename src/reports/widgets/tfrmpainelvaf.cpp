@@ -125,63 +125,49 @@ void TfrmPainelVaf::montaTela()
     visao->grdMaioresVaf->setFocus(); // the rows are what the clerk reads first
 }
 
-// Files go to the day's report folder unless the clerk picks another.
-QString TfrmPainelVaf::arquivoSugerido(const QString &nome) const
+// The file asked for (in the day's report folder unless the clerk picks another), then written;
+// the outcome shown either way.
+void TfrmPainelVaf::gravaArquivo(const QString &titulo, const QString &sufixo, const QString &filtro,
+                                 const QString &feito, const std::function<void(const QString &)> &grava)
 {
     const QString pasta = PastaRelatoriosDoDia();
     QDir().mkpath(pasta);
-    return pasta + nome;
+    const QString arquivo =
+        m_ui.escolheArquivoParaGravar(titulo, pasta + m_painel.codigoMunicipio + sufixo, filtro);
+    if (arquivo.isEmpty())
+        return;
+    try {
+        grava(arquivo);
+        m_ui.informa(kTitulo, feito + QDir::toNativeSeparators(arquivo));
+    } catch (const std::exception &e) {
+        m_ui.mostraErro(mensagemDe(e));
+    }
 }
 
 void TfrmPainelVaf::exportaPng()
 {
-    const QString arquivo = m_ui.escolheArquivoParaGravar(
-        QStringLiteral("Exportar o painel como figura"),
-        arquivoSugerido(m_painel.codigoMunicipio + QStringLiteral("_Painel_VAF_") + m_painel.indice +
-                        QStringLiteral(".png")),
-        QStringLiteral("Figura PNG (*.png)"));
-    if (arquivo.isEmpty())
-        return;
-    try {
-        GravaPngPainel(m_painel, arquivo);
-        m_ui.informa(kTitulo, QStringLiteral("Painel gravado em ") + QDir::toNativeSeparators(arquivo));
-    } catch (const std::exception &e) {
-        m_ui.mostraErro(mensagemDe(e));
-    }
+    gravaArquivo(QStringLiteral("Exportar o painel como figura"),
+                 QStringLiteral("_Painel_VAF_") + m_painel.indice + QStringLiteral(".png"),
+                 QStringLiteral("Figura PNG (*.png)"), QStringLiteral("Painel gravado em "),
+                 [this](const QString &arquivo) { GravaPngPainel(m_painel, arquivo); });
 }
 
 void TfrmPainelVaf::exportaCsv()
 {
-    const QString arquivo = m_ui.escolheArquivoParaGravar(
-        QStringLiteral("Exportar o painel para o Excel"),
-        arquivoSugerido(m_painel.codigoMunicipio + QStringLiteral("_Painel_VAF_") + m_painel.indice +
-                        QStringLiteral(".csv")),
-        QStringLiteral("Arquivo CSV (*.csv)"));
-    if (arquivo.isEmpty())
-        return;
-    try {
-        GravaCsvPainel(m_painel, arquivo);
-        m_ui.informa(kTitulo, QStringLiteral("Painel exportado para ") + QDir::toNativeSeparators(arquivo));
-    } catch (const std::exception &e) {
-        m_ui.mostraErro(mensagemDe(e));
-    }
+    gravaArquivo(QStringLiteral("Exportar o painel para o Excel"),
+                 QStringLiteral("_Painel_VAF_") + m_painel.indice + QStringLiteral(".csv"),
+                 QStringLiteral("Arquivo CSV (*.csv)"), QStringLiteral("Painel exportado para "),
+                 [this](const QString &arquivo) { GravaCsvPainel(m_painel, arquivo); });
 }
 
 void TfrmPainelVaf::geraDossie()
 {
-    const QString arquivo =
-        m_ui.escolheArquivoParaGravar(QStringLiteral("Dossiê de contestação do índice"),
-                                      arquivoSugerido(m_painel.codigoMunicipio + QStringLiteral("_Dossie_") +
-                                                      m_painel.indice + QStringLiteral(".pdf")),
-                                      QStringLiteral("PDF (*.pdf)"));
-    if (arquivo.isEmpty())
-        return;
-    try {
-        GeraDossie(m_dm, m_ui, m_painel.codigoMunicipio, m_painel.indice, arquivo);
-        m_ui.informa(kTitulo, QStringLiteral("Dossiê gravado em ") + QDir::toNativeSeparators(arquivo));
-    } catch (const std::exception &e) {
-        m_ui.mostraErro(mensagemDe(e));
-    }
+    gravaArquivo(QStringLiteral("Dossiê de contestação do índice"),
+                 QStringLiteral("_Dossie_") + m_painel.indice + QStringLiteral(".pdf"),
+                 QStringLiteral("PDF (*.pdf)"), QStringLiteral("Dossiê gravado em "),
+                 [this](const QString &arquivo) {
+                     GeraDossie(m_dm, m_ui, m_painel.codigoMunicipio, m_painel.indice, arquivo);
+                 });
 }
 
 void TfrmPainelVaf::geraCartas()
@@ -190,7 +176,9 @@ void TfrmPainelVaf::geraCartas()
     inicial.codigoMunicipio = m_painel.codigoMunicipio;
     inicial.indice = m_painel.indice;
     inicial.maximo = 20;
-    inicial.arquivoPdf = arquivoSugerido(TdlgCartas::nomeArquivo(m_painel.codigoMunicipio, inicial.tipo));
+    QDir().mkpath(PastaRelatoriosDoDia());
+    inicial.arquivoPdf =
+        PastaRelatoriosDoDia() + TdlgCartas::nomeArquivo(m_painel.codigoMunicipio, inicial.tipo);
     TdlgCartas dlg(m_ui, inicial, this);
     if (dlg.exec() != QDialog::Accepted)
         return;

@@ -53,7 +53,8 @@ class TfrmPainelVaf : public QDialog
 
   private:
     void montaTela();
-    QString arquivoSugerido(const QString &nome) const;
+    void gravaArquivo(const QString &titulo, const QString &sufixo, const QString &filtro,
+                      const QString &feito, const std::function<void(const QString &)> &grava);
 
     TdmPrincipal &m_dm;
     UserInterface &m_ui;
