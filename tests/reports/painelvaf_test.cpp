@@ -1,3 +1,5 @@
+#include "capture/geraresumo.h"
+#include "data/clientdataset.h"
 #include "data/executasql.h"
 #include "reports/exportacsv.h"
 #include "reports/geracaorelatorio.h"
@@ -150,6 +152,19 @@ TEST(VafPanel, CountsAreTheListsTotals)
     EXPECT_GT(p.contagens.recusadas, 0);
     EXPECT_GT(p.contagens.atrasadas, 0);
     EXPECT_GT(p.contagens.omissos, 0);
+
+    // the capture's summary as the data module reads it
+    EXPECT_FALSE(p.resumo.existe);
+    GeraResumo(*t.dm);
+    ClientDataSet &resumo = t.dm->cdsMunic_Resumo;
+    ASSERT_TRUE(resumo.locate({"MUNIC_CODIGO"}, {"001"}));
+    const ResumoMunicipal gravado = CalculaPainelVaf(*t.dm, "001", u'P').resumo;
+    EXPECT_TRUE(gravado.existe);
+    EXPECT_EQ(gravado.ativos, resumo.valor("ATIVOS").toInt());
+    EXPECT_EQ(gravado.aceitos, resumo.valor("ACEITOS").toInt());
+    EXPECT_EQ(gravado.recusados, resumo.valor("RECUSADOS").toInt());
+    EXPECT_EQ(gravado.omissos, resumo.valor("OMISSOS").toInt());
+    EXPECT_GT(gravado.ativos, 0);
 }
 
 TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
