@@ -311,6 +311,7 @@ QTableWidget *VisaoPainelVaf::montaLista(const char *nome, const QList<LinhaPain
         const LinhaPainel &l = linhas[i];
         t->setItem(i, 0, Celula(l.ie));
         t->setItem(i, 1, Celula(l.nome));
+        t->item(i, 1)->setToolTip(l.nome); // a long name is cut to fit the column
         // a value the taxpayer never gave stays blank, as the lists print it
         t->setItem(i, 2, Celula(l.semVaf ? QString() : Formatacao::mascara(l.vaf, kInteiro), true));
         if (comQueda) {
