@@ -185,8 +185,8 @@ void TfrmPainelVaf::geraCartas()
     const PedidoCartas pedido = dlg.pedido();
     try {
         const ResultadoCartas r = GeraCartas(m_dm, m_ui, pedido);
-        QString texto = QStringLiteral("%1 carta(s) gravada(s) em %2")
-                            .arg(r.cartas)
+        QString texto = (r.cartas == 1 ? QStringLiteral("1 carta gravada em %2")
+                                       : QStringLiteral("%1 cartas gravadas em %2").arg(r.cartas))
                             .arg(QDir::toNativeSeparators(pedido.arquivoPdf));
         if (!pedido.arquivoCsv.isEmpty())
             texto += QStringLiteral("\r\nDestinatários gravados em ") +
