@@ -1,12 +1,15 @@
 #include "browse/widgets/frmdeclaracoes.h"
 #include "reports/layoutrelatorio.h"
 #include "reports/widgets/tdlgcartas.h"
+#include "reports/widgets/tfrmconfig.h"
 #include "reports/widgets/tfrmpainelvaf.h"
 #include "reports/widgets/visaopainelvaf.h"
 #include "support/executaorbel.h"
 #include "support/relatoriosteste.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -86,6 +90,33 @@ TEST(PanelWindow, RowsOpenTheirDeclarationAndCountsTheirList)
         EXPECT_GT(p.saida.visualizados, antes) << contagem << p.ui.textos().join('\n').toStdString();
     }
     EXPECT_EQ(TfrmPainelVaf::itemDaContagem(VisaoPainelVaf::Recusadas), 6);
+}
+
+TEST(PanelWindow, ReportWindowOpensThePanelOfItsMunicipalityAndIndex)
+{
+    RelatoriosTeste t;
+    SaidaGuardada saida;
+    TfrmConfig config(*t.dm, &saida, nullptr);
+    config.show();
+    config.rgMunicipio->item(ConfiguracaoRelatorios::ApenasMunicipio)->click();
+    config.rdgRelatorios->item(10)->click(); // a report that chooses the index
+    config.cmbIndice->item(1)->click();
+    config.cbbMunic->setCurrentText(QStringLiteral("ALVORADA DO NORTE"));
+    PainelVaf aberto;
+    // whatever opens is closed, so that a wrong window fails the test instead of waiting forever
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == &config)
+                continue;
+            if (auto *painel = qobject_cast<TfrmPainelVaf *>(w))
+                aberto = painel->painel();
+            w->close();
+        }
+    });
+    config.btnPainelVaf->click();
+    EXPECT_EQ(aberto.codigoMunicipio, QString("001"));
+    EXPECT_EQ(aberto.indice, QChar(u'D'));
+    EXPECT_TRUE(t.ui.aguardeAtual().isEmpty());
 }
 
 TEST(PanelWindow, ExportsWriteTheChosenFileOrNothing)
