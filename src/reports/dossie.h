@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QDateTime>
 #include <QString>
 
 class TdmPrincipal;
@@ -8,6 +9,8 @@ class UserInterface;
 
 // The contest dossier of one municipality and index type as one PDF: cover, contents, then the
 // statements and lists as their reports print them, page numbers running through the whole file.
-// Written whole or not at all; raises OrbelError (Portuguese) saying what to do.
+// Written whole or not at all; raises OrbelError (Portuguese) saying what to do, before any work
+// when the municipality is unknown, the index's limit date is not set or the file's folder is
+// missing. `momento` is printed in the page headers (now when invalid).
 void GeraDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunicipio, QChar indice,
-                const QString &arquivoPdf);
+                const QString &arquivoPdf, const QDateTime &momento = {});

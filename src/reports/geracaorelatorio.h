@@ -8,6 +8,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
+class QSqlQuery;
 class SaidaRelatorio;
 
 // One report of a definition, the steps every report takes in order: the statement of the context's
@@ -15,6 +18,18 @@ class SaidaRelatorio;
 // result exported, printed or previewed. A refused export sets exec.recusada. The busy notice is
 // closed and the statement released on every path.
 void GeraRelatorio(const DefinicaoRelatorio &definicao, ExecucaoRelatorio &exec);
+
+// Prepares `sql` (a definition's statement, or one built around it) on `q` and binds every value of
+// the definition's query that it names. Raises OrbelError with the server's message.
+void PreparaConsulta(QSqlQuery &q, const QString &sql, const ConsultaRelatorio &consulta,
+                     const TContextoRelatorio &contexto);
+
+// The limit date of an index type, checked as every report checks it: raises OrbelError with the
+// report window's message when the index is not 'P' or 'D' or its limit date is not set.
+QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice);
+
+// The name of a municipality of the municipalities table; none when the code is not there.
+std::optional<QString> NomeDoMunicipio(TdmPrincipal &dm, const QString &codigo);
 
 // What the clerk (or the command line) asked for.
 struct PedidoGeracao {

@@ -656,7 +656,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
     Fonte f;
     f.pontos = 7;
     const quint8 fonte = indiceFonte(m.saida, f);
-    m.saida.bandas.append(QStringLiteral("rodape_pagina"));
+    m.saida.bandas.append(kBandaNumeroPagina);
     const quint16 banda = quint16(m.saida.bandas.size() - 1);
     const int total = m.saida.quantidade();
     const QSize t = m.saida.tamanho;
@@ -666,7 +666,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
         item.fonte = fonte;
         item.alinhamento = quint16(Qt::AlignRight);
         item.caixa = QRect(Margem, t.height() - Margem - 40, t.width() - 2 * Margem, 40);
-        item.texto = QStringLiteral("Página %1 de %2").arg(p + 1).arg(total);
+        item.texto = TextoNumeroPagina(p + 1, total);
         m.saida.paginas[p].acrescenta(item);
     }
     for (PaginaRelatorio &p : m.saida.paginas)
