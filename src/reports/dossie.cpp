@@ -1,6 +1,7 @@
 #include "reports/dossie.h"
 
 #include "data/tdmprincipal.h"
+#include "reports/engine/pintarelatorio.h"
 #include "reports/geracaorelatorio.h"
 #include "reports/layoutrelatorio.h"
 #include "reports/listascontribuintes.h"
@@ -239,21 +240,13 @@ struct Aviso {
 
 } // namespace
 
-void GeraDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunicipio, QChar indice,
-                const QString &arquivoPdf, const QDateTime &momento)
+QList<PaginasRelatorio> MontaDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunicipio,
+                                    QChar indice, const QDateTime &momento)
 {
-    const QString erroArquivo = QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(arquivoPdf);
-    if (arquivoPdf.trimmed().isEmpty())
-        throw OrbelError(QStringLiteral("Informe o nome do arquivo PDF do dossiê."));
-    const QFileInfo destino(arquivoPdf);
-    if (!destino.absoluteDir().exists())
-        throw OrbelError(erroArquivo + QStringLiteral("\r\nA pasta %1 não existe.")
-                                           .arg(QDir::toNativeSeparators(destino.absolutePath())));
     const std::optional<QString> nome = NomeDoMunicipio(dm, codigoMunicipio);
     if (!nome)
         throw OrbelError(
             QStringLiteral("O município %1 não existe na tabela de municípios.").arg(codigoMunicipio));
-
     TContextoRelatorio c;
     c.DataLimite = DataLimiteDoIndice(dm, indice);
     c.Indice = indice;
@@ -306,7 +299,26 @@ void GeraDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunici
         1, monta(defSumario, c, dadosSumario(partes, paginasCapa.quantidade() + paginasSumario + 1), agora));
     saida.numeraComoDocumento();
 
+    return saida.relatorios();
+}
+
+void GeraDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunicipio, QChar indice,
+                const QString &arquivoPdf, const QDateTime &momento)
+{
+    if (arquivoPdf.trimmed().isEmpty())
+        throw OrbelError(QStringLiteral("Informe o nome do arquivo PDF do dossiê."));
+    // before the work, not after it
+    const QFileInfo destino(arquivoPdf);
+    if (!destino.absoluteDir().exists())
+        throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.\r\nA pasta %2 não existe.")
+                             .arg(arquivoPdf, QDir::toNativeSeparators(destino.absolutePath())));
+    const QList<PaginasRelatorio> paginas = MontaDossie(dm, ui, codigoMunicipio, indice, momento);
+
+    Aviso aviso{ui};
     aviso.mostra(QStringLiteral("  Gravando o dossiê em %1. Por favor aguarde.  ")
                      .arg(QDir::toNativeSeparators(arquivoPdf)));
-    saida.grava(arquivoPdf);
+    QList<const PaginasRelatorio *> todos;
+    for (const PaginasRelatorio &p : paginas)
+        todos << &p;
+    GravaPdf(todos, arquivoPdf);
 }

@@ -2,8 +2,10 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+struct PaginasRelatorio;
 class TdmPrincipal;
 class UserInterface;
 
@@ -14,3 +16,8 @@ class UserInterface;
 // missing. `momento` is printed in the page headers (now when invalid).
 void GeraDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunicipio, QChar indice,
                 const QString &arquivoPdf, const QDateTime &momento = {});
+
+// The dossier's pages, numbered through, without writing them: the cover, the contents, then each
+// report's. Raises OrbelError as GeraDossie does.
+QList<PaginasRelatorio> MontaDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunicipio,
+                                    QChar indice, const QDateTime &momento = {});
