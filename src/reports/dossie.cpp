@@ -77,8 +77,9 @@ PaginasRelatorio monta(const DefinicaoRelatorio &d, const TContextoRelatorio &c,
     return layout.monta();
 }
 
-// The cover's widths, mm: a label and the values after it.
-constexpr double Rotulo = 60, Valor = 32;
+// The cover's widths, mm: a label and the values after it (money of the whole municipality runs to
+// billions).
+constexpr double Rotulo = 60, Valor = 32, Moeda = 42;
 
 // The cover: one row of figures, printed as lines of labels and values.
 DefinicaoRelatorio definicaoCapa(const TContextoRelatorio &c)
@@ -90,8 +91,7 @@ DefinicaoRelatorio definicaoCapa(const TContextoRelatorio &c)
     d.titulosNoCabecalho = false;
     const auto titulo = [](const QString &texto) { return LinhaPecas{P::rotulo(texto, 190).negrito()}; };
     const auto valor = [](const char *campo, const QString &mascara) {
-        // money of the whole municipality runs to billions
-        return P::campo(QString::fromLatin1(campo), mascara == kMoeda ? 1.5 * Valor : Valor)
+        return P::campo(QString::fromLatin1(campo), mascara == kMoeda ? Moeda : Valor)
             .direita()
             .comMascara(mascara);
     };
@@ -110,15 +110,17 @@ DefinicaoRelatorio definicaoCapa(const TContextoRelatorio &c)
     };
     d.detalhe.linhas = {
         titulo(QStringLiteral("Composição do VAF")),
-        colunas({"Valor"}, 1.5 * Valor),
+        colunas({"Valor"}, Moeda),
         linha(QStringLiteral("VAF A - próprio"), {"VAF_A_PROPRIO"}, kMoeda),
         linha(QStringLiteral("VAF A - crédito externo"), {"VAF_A_CREDITO_EXTERNO"}, kMoeda),
-        linha(QStringLiteral("VAF B - crédito"), {"VAF_B_CREDITO"}, kMoeda),
+        linha(QStringLiteral("VAF B - crédito interno"), {"VAF_B_CREDITO"}, kMoeda),
+        linha(QStringLiteral("VAF B - crédito próprio"), {"VAF_B_CREDITO_PROPRIO"}, kMoeda),
         linha(QStringLiteral("VAF B - débito"), {"VAF_B_DEBITO"}, kMoeda),
-        linha(QStringLiteral("VAF C - acertos"), {"VAF_C"}, kMoeda),
+        linha(QStringLiteral("VAF C - acerto de crédito"), {"ACERTO_CREDITO"}, kMoeda),
+        linha(QStringLiteral("VAF C - acerto de débito"), {"ACERTO_DEBITO"}, kMoeda),
         linha(QStringLiteral("Valor líquido"), {"VAF_LIQUIDO"}, kMoeda),
         {P::rotulo(QStringLiteral("Índice ") + c.NomeIndice().toLower(), Rotulo).negrito(),
-         P::rotulo(QString(), 0.5 * Valor), valor("VALOR_INDICE", kMascaraIndice).negrito()},
+         P::rotulo(QString(), Moeda - Valor), valor("VALOR_INDICE", kMascaraIndice).negrito()},
         {P::campo(QStringLiteral("SEM_INDICE"), 190)},
         {},
         titulo(QStringLiteral("Contribuintes")),
@@ -162,8 +164,10 @@ CursorMemoria dadosCapa(const TContextoRelatorio &c, const PainelVaf &painel, co
         {QStringLiteral("VAF_A_PROPRIO"), doEstado(v.vafAProprio)},
         {QStringLiteral("VAF_A_CREDITO_EXTERNO"), doEstado(v.vafACreditoExterno)},
         {QStringLiteral("VAF_B_CREDITO"), doEstado(v.vafBCredito)},
+        {QStringLiteral("VAF_B_CREDITO_PROPRIO"), doEstado(v.vafBCreditoProprio)},
         {QStringLiteral("VAF_B_DEBITO"), doEstado(v.vafBDebito)},
-        {QStringLiteral("VAF_C"), doEstado(v.vafC)},
+        {QStringLiteral("ACERTO_CREDITO"), doEstado(v.acertoCredito)},
+        {QStringLiteral("ACERTO_DEBITO"), doEstado(v.acertoDebito)},
         {QStringLiteral("VAF_LIQUIDO"), doEstado(v.vafLiquido)},
         {QStringLiteral("VALOR_INDICE"), doEstado(v.indice)},
         {QStringLiteral("SEM_INDICE"),
@@ -248,7 +252,7 @@ QList<PaginasRelatorio> MontaDossie(TdmPrincipal &dm, UserInterface &ui, const Q
         throw OrbelError(
             QStringLiteral("O município %1 não existe na tabela de municípios.").arg(codigoMunicipio));
     TContextoRelatorio c;
-    c.DataLimite = DataLimiteDoIndice(dm, indice);
+    c.DataLimite = DataLimiteExigida(dm, indice);
     c.Indice = indice;
     c.AnoBase = dm.LeParametro(QStringLiteral("ANOEXERCICIO"));
     c.Modo = ModoMunicipios::ApenasMunicipio;

@@ -33,6 +33,13 @@ bool nomeia(const QString &sql, const QString &parametro)
 
 } // namespace
 
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c)
+{
+    const bool todos = !consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
+    PreparaConsulta(q, todos ? consulta.sqlTodos : consulta.sql, consulta, c);
+    return todos;
+}
+
 void PreparaConsulta(QSqlQuery &q, const QString &sql, const ConsultaRelatorio &consulta,
                      const TContextoRelatorio &c)
 {
@@ -47,15 +54,21 @@ void PreparaConsulta(QSqlQuery &q, const QString &sql, const ConsultaRelatorio &
 
 QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice)
 {
-    if (indice != u'P' && indice != u'D')
-        throw OrbelError(QStringLiteral("Favor informar o índice"));
     const QString chave =
         indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
     const QString texto = dm.LeParametro(chave).trimmed();
-    if (texto.isEmpty())
+    return texto.isEmpty() ? QDate() : Formatacao::leData(texto);
+}
+
+QDate DataLimiteExigida(TdmPrincipal &dm, QChar indice)
+{
+    if (indice != u'P' && indice != u'D')
+        throw OrbelError(QStringLiteral("Favor informar o índice"));
+    const QDate limite = DataLimiteDoIndice(dm, indice);
+    if (limite.isNull())
         throw OrbelError(
             QStringLiteral("Favor inserir data limite na tela de configutrações de parametros."));
-    return Formatacao::leData(texto);
+    return limite;
 }
 
 std::optional<QString> NomeDoMunicipio(TdmPrincipal &dm, const QString &codigo)
@@ -92,8 +105,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
         }
     } encerra{exec, layout, aviso};
 
-    const bool todos = !d.consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
-    PreparaConsulta(q, todos ? d.consulta.sqlTodos : d.consulta.sql, d.consulta, c);
+    const bool todos = PreparaConsulta(q, d.consulta, c);
 
     if (!d.aviso.isEmpty()) {
         exec.ui.aguarde(avisoDe(d, c, todos));
@@ -136,7 +148,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
 ResultadoGeracao GeraRelatorios(TdmPrincipal &dm, UserInterface &ui, TContextoRelatorio &c,
                                 const PedidoGeracao &p)
 {
-    const QDate limite = DataLimiteDoIndice(dm, p.indice);
+    const QDate limite = DataLimiteExigida(dm, p.indice);
     if (p.modo == ModoMunicipios::ApenasMunicipio && p.codigoMunicipio.isEmpty())
         throw OrbelError(QStringLiteral("Favor selecionar o município"));
 

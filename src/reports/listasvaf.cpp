@@ -61,15 +61,16 @@ QVariant diferenca(const Relatorio &r)
 
 QString selecaoComparativo()
 {
+    // DEC_ID, outside the declared fields, lets the panel open a row's declaration.
     // "+ 0" on the declaration's key: the server starts from the municipality's declarations rather
     // than from every VAF row of the state (the rows are the same)
     return "SELECT DECLARACOES.MUNIC_CODIGO, MUNICIPIOS.MUNIC_NOME, DECLARACOES.DEC_IE, "
            "DECLARACOES.DEC_NOME, "
            "DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, (DEC_VAF.TOTAL_GERAL_VAF - "
-           "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF FROM MUNICIPIOS INNER JOIN DECLARACOES ON "
-           "(MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID + "
-           "0 "
-           "= DEC_VAF.DEC_ID) WHERE ";
+           "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF, DECLARACOES.DEC_ID FROM MUNICIPIOS INNER "
+           "JOIN "
+           "DECLARACOES ON (MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON "
+           "(DECLARACOES.DEC_ID + 0 = DEC_VAF.DEC_ID) WHERE ";
 }
 
 } // namespace
@@ -284,7 +285,7 @@ DefinicaoRelatorio DefinicaoMaioresQuedasVaf(int quantos)
     d.consulta.sql = selecaoComparativo() +
                      "(DECLARACOES.MUNIC_CODIGO = :MUNIC_CODIGO) AND (DECLARACOES.DEC_EXERCICIO = "
                      ":ANO_EXERCICIO) AND (DECLARACOES.DEC_SITUACAO = :DEC_SITUACAO) AND " +
-                     queda + " < 0 ORDER BY " + queda + " ASC, DECLARACOES.DEC_IE ASC ROWS :QUANTOS";
+                     queda + " < 0 ORDER BY " + queda + " ASC, DECLARACOES.DEC_NOME ROWS :QUANTOS";
     d.consulta.sqlTodos.clear();
     d.consulta.parametros << ParametroConsulta("QUANTOS", QVariant(quantos));
     d.aviso = "  Gerando relatório Maiores quedas do VAF";
