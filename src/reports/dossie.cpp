@@ -45,8 +45,8 @@ ComVafAnterior comVafAnterior(TdmPrincipal &dm, const TContextoRelatorio &contex
     } solta{q};
     PreparaConsulta(
         q,
-        QStringLiteral("SELECT COUNT(*), SUM(ATI.VLADICANT) FROM ATIVOS ATI WHERE ATI.VLADICANT <> 0 "
-                       "AND ATI.IE IN (SELECT LISTA.%1 FROM (%2) LISTA)")
+        QStringLiteral("SELECT COUNT(*), SUM(ATI.VLADICANT) FROM (SELECT DISTINCT LISTA.%1 AS IE FROM (%2) "
+                       "LISTA) L INNER JOIN ATIVOS ATI ON ATI.IE = L.IE WHERE ATI.VLADICANT <> 0")
             .arg(campoIe, lista.consulta.sql),
         lista.consulta, contexto);
     if (!q.exec() || !q.next())
