@@ -52,28 +52,26 @@ QVector<ColunaRelatorio> tresColunas(const QString &ie, const QString &nome, con
     return {{"IE", ie, 26}, {"Razão social", nome, 150}, {kVafProprio, vaf, 35, kInteiro, Direita}};
 }
 
-// The comparison's difference: a missing value counts as 0, both taken with four decimals.
-QVariant diferenca(const Relatorio &r)
-{
-    const auto fixo = [&r](const char *campo) { return std::llround(r.valor(campo).toDouble() * 10000); };
-    return double(fixo("TOTAL_GERAL_VAF") - fixo("TOTAL_GERAL_VAF_ANO_ANTERIOR")) / 10000;
-}
-
 QString selecaoComparativo()
 {
     // DEC_ID, outside the declared fields, lets the panel open a row's declaration.
     // "+ 0" on the declaration's key: the server starts from the municipality's declarations rather
     // than from every VAF row of the state (the rows are the same)
     return "SELECT DECLARACOES.MUNIC_CODIGO, MUNICIPIOS.MUNIC_NOME, DECLARACOES.DEC_IE, "
-           "DECLARACOES.DEC_NOME, "
-           "DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, (DEC_VAF.TOTAL_GERAL_VAF - "
-           "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF, DECLARACOES.DEC_ID FROM MUNICIPIOS INNER "
-           "JOIN "
-           "DECLARACOES ON (MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON "
-           "(DECLARACOES.DEC_ID + 0 = DEC_VAF.DEC_ID) WHERE ";
+           "DECLARACOES.DEC_NOME, DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, "
+           "(DEC_VAF.TOTAL_GERAL_VAF - DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF, "
+           "DECLARACOES.DEC_ID "
+           "FROM MUNICIPIOS INNER JOIN DECLARACOES ON (MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) "
+           "INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID + 0 = DEC_VAF.DEC_ID) WHERE ";
 }
 
 } // namespace
+
+QVariant DiferencaVaf(const Relatorio &r)
+{
+    const auto fixo = [&r](const char *campo) { return std::llround(r.valor(campo).toDouble() * 10000); };
+    return double(fixo("TOTAL_GERAL_VAF") - fixo("TOTAL_GERAL_VAF_ANO_ANTERIOR")) / 10000;
+}
 
 DefinicaoRelatorio TForm_rel_VAF_CAE()
 {
@@ -246,7 +244,7 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
                  {"Razão social", "DEC_NOME", 72},
                  {"VAF", "TOTAL_GERAL_VAF", 28, kInteiro, Direita},
                  {"Vaf (Ano Anterior)", "TOTAL_GERAL_VAF_ANO_ANTERIOR", 32, kInteiro, Direita},
-                 ColunaRelatorio::calculada("Diferença", diferenca, 28, kInteiro, Direita)};
+                 ColunaRelatorio::calculada("Diferença", DiferencaVaf, 28, kInteiro, Direita)};
     const QString ano = "TOTAL_GERAL_VAF", anterior = "TOTAL_GERAL_VAF_ANO_ANTERIOR";
     d.totais = {TotalRelatorio::soma("anoPositivos", ano).se(F::Positivo).doGrupo("todos"),
                 TotalRelatorio::soma("anoNegativos", ano).se(F::Negativo).doGrupo("todos"),

@@ -21,6 +21,10 @@ DefinicaoRelatorio TqrptDiferenca_VAF();
 // largest first: the same columns, difference and totals.
 DefinicaoRelatorio DefinicaoMaioresQuedasVaf(int quantos);
 
+// The comparison's difference of the current row as the page prints it: a missing value counts
+// as 0, both taken with four decimals (the CSV file's DIFERENCA_VAF, the server's, is empty then).
+QVariant DiferencaVaf(const Relatorio &linha);
+
 void VAF_Por_CNAEF(ExecucaoRelatorio &exec);
 // The three statements in turn; an error in one leaves the later ones out.
 void VAF_A_Proprio(ExecucaoRelatorio &exec);

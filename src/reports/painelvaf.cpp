@@ -127,13 +127,8 @@ TContextoRelatorio ContextoDoMunicipio(TdmPrincipal &dm, const QString &codigo)
 // The comparison of the base year with the year before, row by row as its report prints it.
 QList<LinhaPainel> Comparativo(TdmPrincipal &dm, const TContextoRelatorio &c)
 {
-    const DefinicaoRelatorio d = TqrptDiferenca_VAF();
-    const auto coluna = std::find_if(d.colunas.begin(), d.colunas.end(), [](const ColunaRelatorio &col) {
-        return col.titulo == QStringLiteral("Diferença");
-    });
-    Q_ASSERT(coluna != d.colunas.end() && coluna->calculo);
     QList<LinhaPainel> linhas;
-    PercorreLinhas(dm, d, c, [&](const Relatorio &r, const CursorRelatorio &consulta) {
+    PercorreLinhas(dm, TqrptDiferenca_VAF(), c, [&](const Relatorio &r, const CursorRelatorio &consulta) {
         LinhaPainel l;
         l.ie = r.texto(QStringLiteral("DEC_IE"));
         l.nome = r.texto(QStringLiteral("DEC_NOME"));
@@ -143,7 +138,7 @@ QList<LinhaPainel> Comparativo(TdmPrincipal &dm, const TContextoRelatorio &c)
         l.semAnterior = anterior.isNull();
         l.vaf = vaf.toDouble();
         l.vafAnterior = anterior.toDouble();
-        l.diferenca = coluna->calculo(r).toDouble();
+        l.diferenca = DiferencaVaf(r).toDouble();
         l.decId = consulta.valor(QStringLiteral("DEC_ID")).toLongLong();
         linhas << l;
     });
