@@ -39,11 +39,16 @@ ConsultaRelatorio DoMunicipio(ConsultaRelatorio consulta)
     return consulta;
 }
 
+OrbelError ErroDeLeitura(const QSqlQuery &q)
+{
+    return OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+}
+
 void Executa(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c)
 {
     PreparaConsulta(q, DoMunicipio(consulta), c);
     if (!q.exec())
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
 }
 
 // Each row the report `d` would print for the context, in the report's order.
@@ -110,10 +115,10 @@ TContextoRelatorio ContextoDoMunicipio(TdmPrincipal &dm, const QString &codigo)
     QSqlQuery q(dm.MainConnection());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT MUNIC_NOME FROM MUNICIPIOS WHERE MUNIC_CODIGO = :MUNIC_CODIGO")))
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     q.bindValue(QStringLiteral(":MUNIC_CODIGO"), c.CodigoMunicipio);
     if (!q.exec())
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     if (!q.next())
         throw OrbelError(QStringLiteral("O município %1 não está cadastrado. Escolha um município da lista "
                                         "(os códigos têm três dígitos, como 001).")
@@ -199,10 +204,10 @@ ResumoMunicipal Resumo(TdmPrincipal &dm, const QString &codigo)
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT ATIVOS, ACEITOS, RECUSADOS, OMISSOS FROM MUNIC_RESUMO WHERE "
                                   "MUNIC_CODIGO = :MUNIC_CODIGO")))
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     q.bindValue(QStringLiteral(":MUNIC_CODIGO"), codigo);
     if (!q.exec())
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     if (q.next()) {
         r.existe = true;
         r.ativos = q.value(0).toInt();
