@@ -9,6 +9,9 @@ Subcomando SubcomandoRelatorio();
 Subcomando SubcomandoParametros();
 Subcomando SubcomandoImprimeDeclaracao();
 
+// contest
+Subcomando SubcomandoCartas();
+
 // maintenance
 Subcomando SubcomandoBackup();
 Subcomando SubcomandoRestore();
@@ -23,6 +26,9 @@ const QList<Subcomando> &Subcomandos()
         SubcomandoRelatorio(),
         SubcomandoParametros(),
         SubcomandoImprimeDeclaracao(),
+
+        // contest
+        SubcomandoCartas(),
 
         // maintenance
         SubcomandoBackup(),

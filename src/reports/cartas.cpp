@@ -1,8 +1,560 @@
 #include "reports/cartas.h"
 
+#include "data/tdmprincipal.h"
+#include "reports/definicaorelatorio.h"
+#include "reports/engine/medidortexto.h"
+#include "reports/engine/pintarelatorio.h"
+#include "reports/engine/relatorio.h"
+#include "reports/geracaorelatorio.h"
+#include "reports/listascontribuintes.h"
+#include "reports/listasdeclaracoes.h"
+#include "reports/painelvaf.h"
+#include "shell/diretorios.h"
+#include "shell/formatacao.h"
+#include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
+#include "shell/trocaarquivo.h"
+#include "shell/userinterface.h"
+#include "shell/win1252.h"
 
-ResultadoCartas GeraCartas(TdmPrincipal &, UserInterface &, const PedidoCartas &)
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+static void registraRecursoCartas()
 {
-    throw OrbelError(QStringLiteral("As cartas ainda não estão disponíveis."));
+    // the resource lives in a static library: naming its initialiser keeps the linker from dropping it
+    Q_INIT_RESOURCE(cartas);
+}
+
+namespace
+{
+
+const QString kRecurso = QStringLiteral(":/cartas/Cartas.txt");
+
+// One line of a section: its text with the fields still named, and how it prints.
+struct LinhaModelo {
+    QString texto;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    bool negrito = false;
+};
+
+QString secaoDe(TipoCarta tipo)
+{
+    switch (tipo) {
+    case TipoCarta::Omissos:
+        return QStringLiteral("OMISSOS");
+    case TipoCarta::Recusados:
+        return QStringLiteral("RECUSADOS");
+    case TipoCarta::Quedas:
+        return QStringLiteral("QUEDAS");
+    }
+    return {};
+}
+
+QString nomeDoTipo(TipoCarta tipo)
+{
+    switch (tipo) {
+    case TipoCarta::Omissos:
+        return QStringLiteral("contribuintes omissos");
+    case TipoCarta::Recusados:
+        return QStringLiteral("declarações recusadas");
+    case TipoCarta::Quedas:
+        return QStringLiteral("quedas de VAF");
+    }
+    return {};
+}
+
+const QRegularExpression &expressaoCampo()
+{
+    static const QRegularExpression e(QStringLiteral("\\{([^{}]*)\\}"));
+    return e;
+}
+
+// The whole template is checked, every section, so that a mistake anywhere is found the first time
+// the clerk tries it; returns the lines of the section asked for.
+QVector<LinhaModelo> leModelo(const QString &texto, const QString &arquivo, TipoCarta tipo)
+{
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    const QStringList campos = CamposCarta();
+    const QStringList secoes{secaoDe(TipoCarta::Omissos), secaoDe(TipoCarta::Recusados),
+                             secaoDe(TipoCarta::Quedas)};
+    const auto erro = [&](int linha, const QString &oque) {
+        return OrbelError(QStringLiteral("O modelo de cartas %1 tem um erro na linha %2: %3\nCorrija o "
+                                         "modelo e gere as cartas de novo; nenhum arquivo foi gravado.")
+                              .arg(nome)
+                              .arg(linha)
+                              .arg(oque));
+    };
+
+    QHash<QString, QVector<LinhaModelo>> lidas;
+    QString atual;
+    const QStringList linhas = texto.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (int i = 0; i < linhas.size(); ++i) {
+        QString l = linhas[i];
+        if (l.startsWith(u'#'))
+            continue;
+        const QString limpa = l.trimmed();
+        if (limpa.startsWith(u'[') && limpa.endsWith(u']')) {
+            atual = limpa.mid(1, limpa.size() - 2).trimmed().toUpper();
+            if (!secoes.contains(atual))
+                throw erro(i + 1,
+                           QStringLiteral("seção desconhecida [%1]. As seções são [%2].")
+                               .arg(limpa.mid(1, limpa.size() - 2), secoes.join(QStringLiteral("], ["))));
+            if (lidas.contains(atual))
+                throw erro(i + 1, QStringLiteral("a seção [%1] aparece duas vezes.").arg(atual));
+            lidas[atual];
+            continue;
+        }
+        if (atual.isEmpty()) {
+            if (!limpa.isEmpty())
+                throw erro(i + 1, QStringLiteral("texto antes da primeira seção. Comece cada tipo de carta "
+                                                 "por [OMISSOS], [RECUSADOS] ou [QUEDAS], ou faça desta "
+                                                 "linha um comentário começando-a com #."));
+            continue;
+        }
+        auto it = expressaoCampo().globalMatch(l);
+        while (it.hasNext()) {
+            const QString campo = it.next().captured(1).trimmed().toUpper();
+            if (!campos.contains(campo))
+                throw erro(i + 1, QStringLiteral("o campo {%1} não existe. Os campos são {%2}.")
+                                      .arg(campo, campos.join(QStringLiteral("}, {"))));
+        }
+        LinhaModelo m;
+        if (l.startsWith(u'^')) {
+            m.alinhamento = Qt::AlignHCenter;
+            m.negrito = true;
+            l.remove(0, 1);
+        } else if (l.startsWith(u'>')) {
+            m.alinhamento = Qt::AlignRight;
+            l.remove(0, 1);
+        }
+        m.texto = l;
+        lidas[atual].append(m);
+    }
+
+    const QString pedida = secaoDe(tipo);
+    if (!lidas.contains(pedida))
+        throw OrbelError(QStringLiteral("O modelo de cartas %1 não tem a seção [%2], com o texto das cartas "
+                                        "de %3. Acrescente-a ao modelo; nenhum arquivo foi gravado.")
+                             .arg(nome, pedida, nomeDoTipo(tipo)));
+    QVector<LinhaModelo> secao = lidas.value(pedida);
+    // the blank lines that separate the sections in the file are not part of the letter
+    while (!secao.isEmpty() && secao.last().texto.trimmed().isEmpty())
+        secao.removeLast();
+    return secao;
+}
+
+QString leArquivoModelo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw OrbelError(QStringLiteral("Não foi possível ler o modelo de cartas %1: %2")
+                             .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
+    return Win1252::decode(f.readAll());
+}
+
+// One addressee, with what the fields of its letter show.
+struct Destinatario {
+    QString ie, nome, contador, motivos;
+    QVariant vaf, vafAnterior; // null: not known
+};
+
+// What ATIVOS knows of the municipality's taxpayers.
+struct Cadastro {
+    QString cnpj, logradouro, bairro, cidade, cep, contador;
+    QVariant vafAnterior;
+};
+
+QHash<QString, Cadastro> leCadastro(QSqlQuery &q, const QString &municipio)
+{
+    q.finish();
+    if (!q.prepare(QStringLiteral(
+            "SELECT ATI.IE, ATI.CNPJ, ATI.ENDERECO, ATI.BAIRROCONTRIBUINTE, ATI.CEP, ATI.NOMCONTAD, "
+            "ATI.VLADICANT, MUN.MUNIC_NOME FROM ATIVOS ATI LEFT OUTER JOIN MUNICIPIOS MUN ON "
+            "ATI.MUNIC_CODIGO = MUN.MUNIC_CODIGO WHERE ATI.MUNIC_CODIGO = :MUNICIPIO")))
+        throw OrbelError(q.lastError().text());
+    q.bindValue(QStringLiteral(":MUNICIPIO"), municipio);
+    if (!q.exec())
+        throw OrbelError(q.lastError().text());
+    QHash<QString, Cadastro> c;
+    while (q.next())
+        c.insert(q.value(0).toString().trimmed(),
+                 {q.value(1).toString().trimmed(), q.value(2).toString().simplified(),
+                  q.value(3).toString().trimmed(), q.value(7).toString().trimmed(),
+                  q.value(4).toString().trimmed(), q.value(5).toString().trimmed(), q.value(6)});
+    q.finish();
+    return c;
+}
+
+// Runs a list's own statement, so that the letters go to exactly the taxpayers the list shows.
+template <typename Linha>
+void percorreLista(QSqlQuery &q, const DefinicaoRelatorio &lista, const TContextoRelatorio &c, Linha linha)
+{
+    PreparaConsulta(q, lista.consulta, c);
+    if (!q.exec())
+        throw OrbelError(q.lastError().text());
+    while (q.next())
+        linha(q);
+    q.finish();
+}
+
+QVector<Destinatario> omissos(QSqlQuery &q, const TContextoRelatorio &c)
+{
+    QVector<Destinatario> d;
+    QSet<QString> vistos;
+    // a taxpayer with several declarations in other municipalities comes once per declaration: one
+    // letter each
+    percorreLista(q, TForm_rel_omissos_nome(), c, [&](const QSqlQuery &r) {
+        const QString ie = r.value(QStringLiteral("IE")).toString().trimmed();
+        if (vistos.contains(ie))
+            return;
+        vistos.insert(ie);
+        d.append({ie,
+                  r.value(QStringLiteral("NOMECOMER")).toString().trimmed(),
+                  r.value(QStringLiteral("NOMCONTAD")).toString().trimmed(),
+                  {},
+                  {},
+                  {}});
+    });
+    return d;
+}
+
+// The codes of a refusal, "08, 12": the empty slots of the five the state sends are zeros.
+QString motivos(const QString &erros)
+{
+    QStringList codigos;
+    for (const QString &c : erros.split(u' ', Qt::SkipEmptyParts))
+        if (!c.trimmed().isEmpty() && c.count(u'0') != c.size())
+            codigos << c;
+    return codigos.join(QStringLiteral(", "));
+}
+
+QVector<Destinatario> recusados(QSqlQuery &q, const TContextoRelatorio &c)
+{
+    struct Recusa {
+        Destinatario d;
+        QDate data;
+        QTime hora;
+    };
+    QHash<QString, Recusa> porIe;
+    // one row per refused delivery: the letter cites the last one
+    percorreLista(q, TForm_rel_recusadas(), c, [&](const QSqlQuery &r) {
+        Recusa x;
+        x.d.ie = r.value(QStringLiteral("DEC_IE")).toString().trimmed();
+        x.d.nome = r.value(QStringLiteral("DEC_NOME")).toString().trimmed();
+        x.d.contador = r.value(QStringLiteral("RESP_NOME")).toString().trimmed();
+        x.d.motivos = motivos(r.value(QStringLiteral("HIST_ERROS")).toString());
+        x.d.vaf = r.value(QStringLiteral("HIST_VAF"));
+        x.data = r.value(QStringLiteral("HIST_DATA")).toDate();
+        x.hora = r.value(QStringLiteral("HIST_HORA")).toTime();
+        const auto it = porIe.constFind(x.d.ie);
+        if (it == porIe.constEnd() || std::pair(x.data, x.hora) > std::pair(it->data, it->hora))
+            porIe.insert(x.d.ie, x);
+    });
+    QVector<Destinatario> d;
+    for (const Recusa &r : std::as_const(porIe))
+        d.append(r.d);
+    std::sort(d.begin(), d.end(), [](const Destinatario &a, const Destinatario &b) { return a.ie < b.ie; });
+    return d;
+}
+
+QVector<Destinatario> quedas(TdmPrincipal &dm, QSqlQuery &q, const TContextoRelatorio &c, int maximo)
+{
+    QVector<Destinatario> d;
+    for (const LinhaPainel &l : MaioresQuedasVaf(dm, c.CodigoMunicipio, maximo))
+        if (l.diferenca < 0) // a rise is no reason to write
+            d.append({l.ie.trimmed(), l.nome.trimmed(), {}, {}, l.vaf, l.vafAnterior});
+    if (d.isEmpty())
+        return d;
+    // the accountant the accepted declaration names, as the accepted list by responsible shows it
+    q.finish();
+    if (!q.prepare(QStringLiteral("SELECT DEC_IE, RESP_NOME FROM DECLARACOES WHERE MUNIC_CODIGO = :MUNICIPIO "
+                                  "AND DEC_SITUACAO = 'E' AND DEC_EXERCICIO = :ANO")))
+        throw OrbelError(q.lastError().text());
+    q.bindValue(QStringLiteral(":MUNICIPIO"), c.CodigoMunicipio);
+    q.bindValue(QStringLiteral(":ANO"), ValorParaConsulta(c, ValorContexto::AnoBase));
+    if (!q.exec())
+        throw OrbelError(q.lastError().text());
+    QHash<QString, QString> responsaveis;
+    while (q.next())
+        responsaveis.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    q.finish();
+    for (Destinatario &x : d)
+        x.contador = responsaveis.value(x.ie);
+    return d;
+}
+
+QString dinheiro(const QVariant &v)
+{
+    return Formatacao::mascara(v.isNull() ? 0.0 : v.toDouble(), kMoeda);
+}
+
+QString cep(const QString &digitos)
+{
+    return digitos.size() == 8 ? digitos.left(5) + u'-' + digitos.mid(5) : digitos;
+}
+
+// The values of the fields for one addressee, in the order of CamposCarta().
+QStringList valores(const Destinatario &d, const Cadastro &c, const QHash<QString, QString> &comuns)
+{
+    QStringList endereco;
+    for (const QString &parte : {c.logradouro, c.bairro, c.cidade})
+        if (!parte.isEmpty())
+            endereco << parte;
+    if (!c.cep.isEmpty())
+        endereco << QStringLiteral("CEP ") + cep(c.cep);
+    const QVariant anterior = d.vafAnterior.isNull() ? c.vafAnterior : d.vafAnterior;
+    const QString contador = d.contador.isEmpty() ? c.contador : d.contador;
+    const double queda =
+        (anterior.isNull() ? 0.0 : anterior.toDouble()) - (d.vaf.isNull() ? 0.0 : d.vaf.toDouble());
+    return {d.nome,
+            d.ie,
+            Formatacao::cnpj(c.cnpj),
+            endereco.join(QStringLiteral(" - ")),
+            c.logradouro,
+            c.bairro,
+            c.cidade,
+            cep(c.cep),
+            contador,
+            d.motivos,
+            d.vaf.isNull() ? QString() : dinheiro(d.vaf),
+            dinheiro(anterior),
+            d.vaf.isNull() ? QString() : Formatacao::mascara(queda, kMoeda),
+            comuns.value(QStringLiteral("ANO_BASE")),
+            comuns.value(QStringLiteral("MUNICIPIO")),
+            comuns.value(QStringLiteral("INDICE")),
+            comuns.value(QStringLiteral("DATA")),
+            comuns.value(QStringLiteral("DATA_RESPOSTA"))};
+}
+
+QString preenche(const QString &linha, const QStringList &campos, const QStringList &valores)
+{
+    QString r;
+    qsizetype desde = 0;
+    auto it = expressaoCampo().globalMatch(linha);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        r += QStringView(linha).mid(desde, m.capturedStart() - desde);
+        r += valores.value(campos.indexOf(m.captured(1).trimmed().toUpper()));
+        desde = m.capturedEnd();
+    }
+    r += QStringView(linha).mid(desde);
+    return r;
+}
+
+// A mail merge reads a value holding ";" or a quote as one value only when quoted.
+QString celula(const QString &v)
+{
+    if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\n') && !v.contains(u'\r'))
+        return v;
+    return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// The pages: one letter per page, each line of the template a band of its own that wraps at the margins.
+PaginasRelatorio monta(const QString &titulo, const QVector<LinhaModelo> &modelo,
+                       const QVector<QStringList> &cartas, const QStringList &campos)
+{
+    Relatorio r(titulo);
+    QVector<QVariantList> linhas;
+    for (int i = 0; i < cartas.size(); ++i)
+        linhas.append(QVariantList{i});
+    CursorMemoria cursor({QStringLiteral("CARTA")}, linhas);
+    r.setCursor(&cursor);
+    Banda &carta = r.detalhe();
+    carta.setNome(QStringLiteral("carta")).setNovaPagina().setAltura(0);
+
+    Fonte fonte;
+    fonte.pontos = 10;
+    // wider margins than the lists': a letter is read on paper, not scanned
+    constexpr double Recuo = 15;
+    const double largura = r.larguraUtil() - 2 * Recuo;
+    const double altura = MedidorFonte().alturaLinha(fonte) / 10.0 + 0.6;
+    for (int i = 0; i < modelo.size(); ++i) {
+        const LinhaModelo &l = modelo[i];
+        Banda &b = carta.adicionaFilha(QStringLiteral("linha%1").arg(i + 1));
+        b.setAltura(altura);
+        Fonte f = fonte;
+        f.negrito = l.negrito;
+        b.texto(QRectF(Recuo, 0, largura, altura - 0.6),
+                [&r, &cartas, &campos, texto = l.texto] {
+                    // "R$" and its figure stay on one line
+                    return preenche(texto, campos, cartas[r.valor(QStringLiteral("CARTA")).toInt()])
+                        .replace(QStringLiteral("R$ "), QStringLiteral("R$\u00A0"));
+                })
+            .setFonte(f)
+            .setAlinhamento(l.alinhamento)
+            .setQuebraLinhas();
+    }
+    PaginasRelatorio p = r.monta();
+    r.setCursor(nullptr);
+    return p;
+}
+
+QString temporarioDe(const QString &arquivo)
+{
+    return arquivo + QStringLiteral(".tmp-cartas");
+}
+
+} // namespace
+
+QString ArquivoModeloCartas()
+{
+    return DiretorioSistema() + QStringLiteral("Cartas.txt");
+}
+
+void InstalaModeloCartas(const QString &destino)
+{
+    registraRecursoCartas();
+    if (QFileInfo::exists(destino))
+        return;
+    QFile origem(kRecurso);
+    QSaveFile f(destino);
+    if (!origem.open(QIODevice::ReadOnly) || !f.open(QIODevice::WriteOnly) || f.write(origem.readAll()) < 0 ||
+        !ConcluiGravacao(f))
+        throw OrbelError(QStringLiteral("Não foi possível gravar o modelo de cartas %1.")
+                             .arg(QDir::toNativeSeparators(destino)));
+}
+
+QStringList CamposCarta()
+{
+    return {QStringLiteral("NOME"),     QStringLiteral("IE"),         QStringLiteral("CNPJ"),
+            QStringLiteral("ENDERECO"), QStringLiteral("LOGRADOURO"), QStringLiteral("BAIRRO"),
+            QStringLiteral("CIDADE"),   QStringLiteral("CEP"),        QStringLiteral("CONTADOR"),
+            QStringLiteral("MOTIVOS"),  QStringLiteral("VAF"),        QStringLiteral("VAF_ANTERIOR"),
+            QStringLiteral("QUEDA"),    QStringLiteral("ANO_BASE"),   QStringLiteral("MUNICIPIO"),
+            QStringLiteral("INDICE"),   QStringLiteral("DATA"),       QStringLiteral("DATA_RESPOSTA")};
+}
+
+ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCartas &pedido)
+{
+    if (pedido.arquivoPdf.trimmed().isEmpty())
+        throw OrbelError(QStringLiteral("Informe o arquivo PDF das cartas."));
+    if (pedido.indice != u'P' && pedido.indice != u'D')
+        throw OrbelError(QStringLiteral("Favor informar o índice"));
+
+    // the template first: a mistake in it stops everything before the database is read
+    QString arquivoModelo = pedido.arquivoModelo;
+    QString texto;
+    if (arquivoModelo.isEmpty()) {
+        arquivoModelo = ArquivoModeloCartas();
+        if (!QFileInfo::exists(arquivoModelo)) {
+            try {
+                InstalaModeloCartas(arquivoModelo); // so that the clerk finds it to edit
+            } catch (const OrbelError &) {
+                // a folder that cannot be written still gets the letters, from the carried template
+                registraRecursoCartas();
+                arquivoModelo = kRecurso;
+            }
+        }
+    }
+    texto = leArquivoModelo(arquivoModelo);
+    const QVector<LinhaModelo> modelo = leModelo(texto, arquivoModelo, pedido.tipo);
+
+    TContextoRelatorio c;
+    const ClientDataSet &municipios = dm.cdsMunicipios;
+    for (int linha = 0; linha < municipios.recordCount(); ++linha)
+        if (municipios.valor(linha, QStringLiteral("MUNIC_CODIGO")).toString() == pedido.codigoMunicipio) {
+            c.CodigoMunicipio = pedido.codigoMunicipio;
+            c.NomeMunicipio = municipios.valor(linha, QStringLiteral("MUNIC_NOME")).toString().trimmed();
+        }
+    if (c.CodigoMunicipio.isEmpty())
+        throw OrbelError(
+            QStringLiteral("O município %1 não existe na tabela de municípios.").arg(pedido.codigoMunicipio));
+    c.AnoBase = dm.LeParametro(QStringLiteral("ANOEXERCICIO")).trimmed();
+    c.Indice = pedido.indice;
+    c.Modo = ModoMunicipios::ApenasMunicipio;
+
+    ui.aguarde(QStringLiteral("  Gerando cartas de ") + c.NomeMunicipio +
+               QStringLiteral(". Por favor aguarde.  "));
+    struct Fecha {
+        UserInterface &ui;
+        ~Fecha() { ui.aguarde(QString()); }
+    } fecha{ui};
+
+    QSqlQuery &q = dm.SQLRel();
+    QVector<Destinatario> destinatarios;
+    switch (pedido.tipo) {
+    case TipoCarta::Omissos:
+        destinatarios = omissos(q, c);
+        break;
+    case TipoCarta::Recusados:
+        destinatarios = recusados(q, c);
+        break;
+    case TipoCarta::Quedas:
+        destinatarios = quedas(dm, q, c, pedido.maximo);
+        break;
+    }
+    if (destinatarios.isEmpty())
+        throw OrbelError(QStringLiteral("Não há %1 no município %2: nenhuma carta foi gerada.")
+                             .arg(nomeDoTipo(pedido.tipo), c.NomeMunicipio));
+    const QHash<QString, Cadastro> cadastro = leCadastro(q, c.CodigoMunicipio);
+
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QDate hoje = QDate::currentDate();
+    const QDate resposta = pedido.dataResposta.isValid() ? pedido.dataResposta : hoje.addDays(15);
+    const QHash<QString, QString> comuns{
+        {QStringLiteral("ANO_BASE"), c.AnoBase},
+        {QStringLiteral("MUNICIPIO"), c.NomeMunicipio},
+        {QStringLiteral("INDICE"),
+         pedido.indice == u'D' ? QStringLiteral("definitivo") : QStringLiteral("provisório")},
+        {QStringLiteral("DATA"), brasil.toString(hoje, QStringLiteral("d 'de' MMMM 'de' yyyy"))},
+        {QStringLiteral("DATA_RESPOSTA"), Formatacao::data(resposta)}};
+
+    const QStringList campos = CamposCarta();
+    QVector<QStringList> cartas;
+    ResultadoCartas resultado;
+    for (const Destinatario &d : std::as_const(destinatarios)) {
+        cartas.append(valores(d, cadastro.value(d.ie), comuns));
+        resultado.ies << d.ie;
+    }
+    resultado.cartas = int(cartas.size());
+
+    const PaginasRelatorio paginas =
+        monta(QStringLiteral("Cartas - ") + nomeDoTipo(pedido.tipo) + QStringLiteral(" - ") + c.NomeMunicipio,
+              modelo, cartas, campos);
+
+    // both files made whole beside their places and renamed in at the end: a failure on the way
+    // leaves neither changed
+    const QString pdfTemp = temporarioDe(pedido.arquivoPdf);
+    const QString csvTemp = pedido.arquivoCsv.isEmpty() ? QString() : temporarioDe(pedido.arquivoCsv);
+    struct Limpa {
+        QStringList arquivos;
+        ~Limpa()
+        {
+            for (const QString &a : arquivos)
+                if (!a.isEmpty())
+                    QFile::remove(a);
+        }
+    } limpa{{pdfTemp, csvTemp}};
+    GravaPdf(paginas, pdfTemp);
+    if (!csvTemp.isEmpty()) {
+        QString csv = campos.join(u';') + QStringLiteral("\r\n");
+        for (const QStringList &v : std::as_const(cartas)) {
+            QStringList celulas;
+            for (const QString &x : v)
+                celulas << celula(x);
+            csv += celulas.join(u';') + QStringLiteral("\r\n");
+        }
+        QSaveFile f(csvTemp);
+        if (!f.open(QIODevice::WriteOnly) || f.write(Win1252::encode(csv)) < 0 || !ConcluiGravacao(f))
+            throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1.\n%2")
+                                 .arg(QDir::toNativeSeparators(pedido.arquivoCsv), f.errorString()));
+    }
+    for (const auto &[temp, destino] :
+         {std::pair(pdfTemp, pedido.arquivoPdf), std::pair(csvTemp, pedido.arquivoCsv)}) {
+        QString erro;
+        if (!temp.isEmpty() && !SubstituiArquivo(temp, destino, &erro))
+            throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1.\n%2")
+                                 .arg(QDir::toNativeSeparators(destino), erro));
+    }
+    return resultado;
 }

@@ -33,6 +33,20 @@ bool nomeia(const QString &sql, const QString &parametro)
 
 } // namespace
 
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c)
+{
+    const bool todos = !consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
+    const QString &sql = todos ? consulta.sqlTodos : consulta.sql;
+    q.finish();
+    if (!q.prepare(sql))
+        throw OrbelError(q.lastError().text());
+    for (const ParametroConsulta &p : consulta.parametros)
+        if (nomeia(sql, p.nome))
+            q.bindValue(u':' + p.nome,
+                        p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
+    return todos;
+}
+
 void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
 {
     const TContextoRelatorio &c = exec.contexto;
@@ -58,15 +72,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
         }
     } encerra{exec, layout, aviso};
 
-    const bool todos = !d.consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
-    const QString &sql = todos ? d.consulta.sqlTodos : d.consulta.sql;
-    q.finish();
-    if (!q.prepare(sql))
-        throw OrbelError(q.lastError().text());
-    for (const ParametroConsulta &p : d.consulta.parametros)
-        if (nomeia(sql, p.nome))
-            q.bindValue(u':' + p.nome,
-                        p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
+    const bool todos = PreparaConsulta(q, d.consulta, c);
 
     if (!d.aviso.isEmpty()) {
         exec.ui.aguarde(avisoDe(d, c, todos));

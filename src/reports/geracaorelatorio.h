@@ -8,7 +8,13 @@
 #include <QDateTime>
 #include <QString>
 
+class QSqlQuery;
 class SaidaRelatorio;
+
+// A definition's statement prepared on `q` with its values bound from the context (the form for all
+// municipalities when the context asks for it, which is returned): other work that must take the
+// same rows as a list runs the list's own statement. Raises OrbelError with the server's text.
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c);
 
 // One report of a definition, the steps every report takes in order: the statement of the context's
 // form prepared with its values bound, opened under the busy notice, the layout built, and the
