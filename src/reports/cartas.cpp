@@ -518,7 +518,7 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
     }
     resultado.cartas = int(cartas.size());
 
-    const PaginasRelatorio paginas =
+    resultado.paginas =
         monta(QStringLiteral("Cartas - ") + nomeDoTipo(pedido.tipo) + QStringLiteral(" - ") + c.NomeMunicipio,
               modelo, cartas, campos);
 
@@ -535,7 +535,7 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
                     QFile::remove(a);
         }
     } limpa{{pdfTemp, csvTemp}};
-    GravaPdf(paginas, pdfTemp);
+    GravaPdf(resultado.paginas, pdfTemp);
     if (!csvTemp.isEmpty()) {
         QString csv = campos.join(u';') + QStringLiteral("\r\n");
         for (const QStringList &v : std::as_const(cartas)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/engine/paginasrelatorio.h"
+
 #include <QChar>
 #include <QDate>
 #include <QString>
@@ -25,7 +27,8 @@ struct PedidoCartas {
 
 struct ResultadoCartas {
     int cartas = 0;
-    QStringList ies; // the addressees, in the order of the letters
+    QStringList ies;          // the addressees, in the order of the letters
+    PaginasRelatorio paginas; // the letters as laid out, for a preview
 };
 
 // The template the clerk edits: Cartas.txt in the program folder.
