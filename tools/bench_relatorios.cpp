@@ -147,13 +147,7 @@ int main(int argc, char **argv)
     if (pasta.isEmpty())
         pasta = temporario.path();
     const QString home = pasta + QStringLiteral("/home");
-    preparaHomeDeBenchmark(home);
-    if (!origem.isEmpty()) {
-        const QString banco = home + QStringLiteral("/bd/ORBEL.GDB");
-        QFile::remove(banco);
-        if (!QFile::copy(origem + QStringLiteral("/bd/ORBEL.GDB"), banco))
-            falha(QStringLiteral("não foi possível copiar o banco de ") + origem);
-    }
+    preparaHomeDeBenchmark(home, origem);
 
     ScriptedUi ui;
     TdmPrincipal dm(ui);
@@ -166,23 +160,11 @@ int main(int argc, char **argv)
     if (dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO")).isEmpty())
         dm.GravaParametro(QStringLiteral("DATALIMITE_DEFINITIVO"), QStringLiteral("15/04/2024"));
 
-    QSqlQuery q(dm.MainConnection());
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM DECLARACOES"));
-    q.next();
-    const qint64 declaracoes = q.value(0).toLongLong();
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM ATIVOS"));
-    q.next();
-    const qint64 ativos = q.value(0).toLongLong();
-    if (municipio.isEmpty()) {
-        // the municipality with the most declarations: the largest single report
-        q.exec(QStringLiteral(
-            "SELECT FIRST 1 MUNIC_CODIGO FROM DECLARACOES GROUP BY MUNIC_CODIGO ORDER BY COUNT(*) DESC"));
-        q.next();
-        municipio = q.value(0).toString();
-    }
-    q.finish();
+    const EstadoBenchmark estado = descreveEstado(dm, municipio);
+    municipio = estado.municipio;
     std::printf("Estado: %lld contribuintes ativos, %lld declarações, %d municípios; município %s\n\n",
-                ativos, declaracoes, int(dm.cdsMunicipios.recordCount()), municipio.toUtf8().constData());
+                estado.ativos, estado.declaracoes, int(dm.cdsMunicipios.recordCount()),
+                municipio.toUtf8().constData());
 
     TContextoRelatorio contexto;
     SaidaPdf saida;
@@ -293,7 +275,7 @@ int main(int argc, char **argv)
                 usados.insert(n);
     }
     fb.desconecta();
-    q = QSqlQuery(dm.MainConnection());
+    QSqlQuery q(dm.MainConnection());
     std::printf("\nÍndices nomeados:\n");
     for (const QString &n : nomeados) {
         q.prepare(QStringLiteral(

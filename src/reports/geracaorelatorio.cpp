@@ -47,6 +47,14 @@ bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TCon
     return todos;
 }
 
+QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice)
+{
+    const QString chave =
+        indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
+    const QString texto = dm.LeParametro(chave).trimmed();
+    return texto.isEmpty() ? QDate() : Formatacao::leData(texto);
+}
+
 void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
 {
     const TContextoRelatorio &c = exec.contexto;
@@ -117,13 +125,10 @@ ResultadoGeracao GeraRelatorios(TdmPrincipal &dm, UserInterface &ui, TContextoRe
 {
     if (p.indice != u'P' && p.indice != u'D')
         throw OrbelError(QStringLiteral("Favor informar o índice"));
-    const QString chave =
-        p.indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
-    const QString textoLimite = dm.LeParametro(chave).trimmed();
-    if (textoLimite.isEmpty())
+    const QDate limite = DataLimiteDoIndice(dm, p.indice);
+    if (limite.isNull())
         throw OrbelError(
             QStringLiteral("Favor inserir data limite na tela de configutrações de parametros."));
-    const QDate limite = Formatacao::leData(textoLimite);
     if (p.modo == ModoMunicipios::ApenasMunicipio && p.codigoMunicipio.isEmpty())
         throw OrbelError(QStringLiteral("Favor selecionar o município"));
 

@@ -6,21 +6,23 @@
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 
-class QSqlQuery;
 class SaidaRelatorio;
-
-// A definition's statement prepared on `q` with its values bound from the context (the form for all
-// municipalities when the context asks for it, which is returned): other work that must take the
-// same rows as a list runs the list's own statement. Raises OrbelError with the server's text.
-bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c);
 
 // One report of a definition, the steps every report takes in order: the statement of the context's
 // form prepared with its values bound, opened under the busy notice, the layout built, and the
 // result exported, printed or previewed. A refused export sets exec.recusada. The busy notice is
 // closed and the statement released on every path.
 void GeraRelatorio(const DefinicaoRelatorio &definicao, ExecucaoRelatorio &exec);
+
+// The statement of the context's form (one municipality, or all of them where the query has that
+// form) prepared on `q` with every value it names bound; true for the all-municipalities form.
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c);
+
+// The limit date of an index type from the parameters; null when it is not set.
+QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice);
 
 // What the clerk (or the command line) asked for.
 struct PedidoGeracao {

@@ -213,12 +213,14 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
     d.tituloPagina = {"Comparativo VAF (Ano exercício) / VAF (Ano anterior)"};
     d.municipio = {O::DaLinha, "MUNIC_NOME"};
     d.titulosNoCabecalho = false;
+    // DEC_ID, outside the declared fields, lets the panel open a row's declaration.
     // "+ 0" on the declaration's key: the server starts from the municipality's declarations rather
     // than from every VAF row of the state (the rows are the same)
     const QString selecao =
         "SELECT DECLARACOES.MUNIC_CODIGO, MUNICIPIOS.MUNIC_NOME, DECLARACOES.DEC_IE, DECLARACOES.DEC_NOME, "
         "DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, (DEC_VAF.TOTAL_GERAL_VAF - "
-        "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF FROM MUNICIPIOS INNER JOIN DECLARACOES ON "
+        "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF, DECLARACOES.DEC_ID FROM MUNICIPIOS INNER JOIN "
+        "DECLARACOES ON "
         "(MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID + 0 "
         "= DEC_VAF.DEC_ID) WHERE ";
     const QString comum = " (DECLARACOES.DEC_SITUACAO = :DEC_SITUACAO) ORDER BY DECLARACOES.DEC_NOME";

@@ -21,6 +21,19 @@ struct ComposicaoVaf {
     double vafLiquido = 0;         // the net value the index is computed on
     double indice = 0;
     bool temIndice = false; // the state delivered the index of this type
+
+    // The rest of the index statement (item 9); vafC is acertoCredito - acertoDebito.
+    double vafBCreditoProprio = 0;
+    double acertoCredito = 0;
+    double acertoDebito = 0;
+    double vafEstadual = 0;
+    // The same figures added up from the state's detail rows, as the detail statements total them:
+    // "Total geral" of the external credits (item 11), the internal credit of the mirror (item 12)
+    // and the debits (item 13). Where they differ from the consolidated figures above the state's
+    // own numbers disagree: a point to contest.
+    double creditoExternoDetalhado = 0;
+    double creditoInternoDetalhado = 0;
+    double debitoDetalhado = 0;
 };
 
 // One taxpayer of the lists (as item 15 computes VAF, previous VAF and difference).
@@ -29,7 +42,10 @@ struct LinhaPainel {
     QString nome;
     double vaf = 0;
     double vafAnterior = 0;
-    double diferenca = 0; // vaf - vafAnterior
+    double diferenca = 0;     // vaf - vafAnterior
+    qint64 decId = 0;         // the declaration, to open it in the declarations browser
+    bool semVaf = false;      // TOTAL_GERAL_VAF is null (vaf holds 0)
+    bool semAnterior = false; // no previous-year value (vafAnterior holds 0)
 };
 
 // The counts at a glance (as the municipal summary and items 0 to 4 count them).
@@ -39,6 +55,17 @@ struct ContagensPainel {
     int recusadas = 0;
     int omissos = 0;
     int atrasadas = 0; // delivered after the limit date
+};
+
+// The counts the capture stored for the municipality (MUNIC_RESUMO). They count every declaration of
+// a registration found among the active taxpayers, of any year and date, so they may differ from
+// the lists' counts above; existe is false when the capture stored none.
+struct ResumoMunicipal {
+    bool existe = false;
+    int ativos = 0;
+    int aceitos = 0;
+    int recusados = 0;
+    int omissos = 0;
 };
 
 struct PainelVaf {
@@ -51,6 +78,8 @@ struct PainelVaf {
     QList<LinhaPainel> maioresVaf;    // the twenty largest VAF, largest first
     QList<LinhaPainel> maioresQuedas; // the twenty largest falls, largest fall first
     ContagensPainel contagens;
+    ResumoMunicipal resumo;
+    QDate dataLimiteDefinitivo; // of the late count; null when not set (atrasadas is then 0)
 };
 
 // The panel of one municipality and index type; raises OrbelError (Portuguese) when the

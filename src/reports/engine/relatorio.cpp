@@ -56,6 +56,12 @@ bool FiltroTotal::aceita(const QVariant &valor) const
     }
 }
 
+double FiltroTotal::parcela(const QVariant &valor) const
+{
+    const double v = valor.toDouble();
+    return absoluto ? std::abs(v) : v;
+}
+
 // --- Elemento -----------------------------------------------------------------------------------
 
 Elemento &Elemento::setNome(const QString &nome)
@@ -513,8 +519,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
                 if (s.conta) {
                     s.total += 1;
                 } else if (s.campo >= 0) {
-                    const double v = m_cursor->valor(s.campo).toDouble();
-                    s.total += f.absoluto ? std::abs(v) : v;
+                    s.total += f.parcela(m_cursor->valor(s.campo));
                 }
             }
             calculaTextos(b, true); // the detail's own counts and sums include its row

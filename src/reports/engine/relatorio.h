@@ -36,6 +36,8 @@ struct FiltroTotal {
     QString campo;         // the column tested; empty: the summed column
     bool absoluto = false; // sums absolute values
     bool aceita(const QVariant &valor) const;
+    // What a row that passes adds to a sum: its value, or its absolute value.
+    double parcela(const QVariant &valor) const;
 };
 
 // What an element shows. Labels keep their text from print to print; the other kinds compute it
