@@ -370,7 +370,7 @@ PaginasRelatorio monta(const QString &titulo, const QVector<LinhaModelo> &modelo
     CursorMemoria cursor({QStringLiteral("CARTA")}, linhas);
     r.setCursor(&cursor);
     Banda &carta = r.detalhe();
-    carta.setNome(QStringLiteral("carta")).setNovaPagina().setAltura(0);
+    carta.setNome(QStringLiteral("carta")).setNovaPagina().setAltura(12); // room above the letterhead
 
     Fonte fonte;
     fonte.pontos = 10;
@@ -386,9 +386,10 @@ PaginasRelatorio monta(const QString &titulo, const QVector<LinhaModelo> &modelo
         f.negrito = l.negrito;
         b.texto(QRectF(Recuo, 0, largura, altura - 0.6),
                 [&r, &cartas, &campos, texto = l.texto] {
-                    // "R$" and its figure stay on one line
+                    // "R$" and "CEP" stay on the line of their figures
                     return preenche(texto, campos, cartas[r.valor(QStringLiteral("CARTA")).toInt()])
-                        .replace(QStringLiteral("R$ "), QStringLiteral("R$\u00A0"));
+                        .replace(QStringLiteral("R$ "), QStringLiteral("R$\u00A0"))
+                        .replace(QStringLiteral("CEP "), QStringLiteral("CEP\u00A0"));
                 })
             .setFonte(f)
             .setAlinhamento(l.alinhamento)

@@ -91,7 +91,7 @@ TEST(Letters, OmittedTaxpayersGetOneLetterEachWithTheirFieldsAndTheCsvForAMailMe
     EXPECT_EQ(paginasDoPdf(le(c.pedido.arquivoPdf)), 3);
     const QString paginas = texto(r.paginas, 0);
     EXPECT_TRUE(paginas.contains("Prezado OMEGA SERVIÇOS (0010000008), RUA SÃO JOSÉ 100 - CENTRO - ALVORADA "
-                                 "DO NORTE - CEP 30123-456; contador MARIA CONTADORA; anterior R$\u00A00,00; "
+                                 "DO NORTE - CEP\u00A030123-456; contador MARIA CONTADORA; anterior R$\u00A00,00; "
                                  "até 02/05/2024 em ALVORADA DO NORTE."))
         << paginas.toStdString();
     EXPECT_TRUE(paginas.startsWith("Ofício\n")) << paginas.toStdString();
@@ -131,6 +131,13 @@ TEST(Letters, RefusedAndTheShippedTemplate)
 
     c.pedido.tipo = TipoCarta::Omissos;
     EXPECT_EQ(c.gera().paginas.quantidade(), 3);
+    // falls only: the declarations that rose get no letter
+    c.pedido.tipo = TipoCarta::Quedas;
+    const ResultadoCartas q = c.gera();
+    EXPECT_EQ(q.ies, QStringList{"0010000003"});
+    EXPECT_TRUE(
+        texto(q.paginas, 0).contains("declarou VAF de -R$\u00A087,25, valor inferior em R$\u00A087,25"))
+        << texto(q.paginas, 0).toStdString();
 }
 
 TEST(Letters, NothingIsWrittenForAFaultyTemplateOrNoAddressee)
