@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -47,30 +48,22 @@ struct LinhaModelo {
     bool negrito = false;
 };
 
+// Each kind: its section of the template and how messages name its addressees, in TipoCarta's order.
+struct Tipo {
+    const char16_t *secao, *nome;
+};
+constexpr Tipo kTipos[] = {{u"OMISSOS", u"contribuintes omissos"},
+                           {u"RECUSADOS", u"declarações recusadas"},
+                           {u"QUEDAS", u"quedas de VAF"}};
+
 QString secaoDe(TipoCarta tipo)
 {
-    switch (tipo) {
-    case TipoCarta::Omissos:
-        return QStringLiteral("OMISSOS");
-    case TipoCarta::Recusados:
-        return QStringLiteral("RECUSADOS");
-    case TipoCarta::Quedas:
-        return QStringLiteral("QUEDAS");
-    }
-    return {};
+    return QString::fromUtf16(kTipos[int(tipo)].secao);
 }
 
 QString nomeDoTipo(TipoCarta tipo)
 {
-    switch (tipo) {
-    case TipoCarta::Omissos:
-        return QStringLiteral("contribuintes omissos");
-    case TipoCarta::Recusados:
-        return QStringLiteral("declarações recusadas");
-    case TipoCarta::Quedas:
-        return QStringLiteral("quedas de VAF");
-    }
-    return {};
+    return QString::fromUtf16(kTipos[int(tipo)].nome);
 }
 
 const QRegularExpression &expressaoCampo()
@@ -90,9 +83,7 @@ QVector<LinhaModelo> leModelo(const QString &texto, const QString &arquivo, Tipo
     const auto erro = [&](int linha, const QString &oque) {
         return OrbelError(QStringLiteral("O modelo de cartas %1 tem um erro na linha %2: %3\nCorrija o "
                                          "modelo e gere as cartas de novo; nenhum arquivo foi gravado.")
-                              .arg(nome)
-                              .arg(linha)
-                              .arg(oque));
+                              .arg(nome, QString::number(linha), oque));
     };
 
     QHash<QString, QVector<LinhaModelo>> lidas;
@@ -159,7 +150,11 @@ QString leArquivoModelo(const QString &arquivo)
     if (!f.open(QIODevice::ReadOnly))
         throw OrbelError(QStringLiteral("Não foi possível ler o modelo de cartas %1: %2")
                              .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
-    return Win1252::decode(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // Notepad saves in UTF-8 unless told otherwise: a clerk's edit must not print "Ã§" for "ç"
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(bytes);
+    return utf8.hasError() ? Win1252::decode(bytes) : texto;
 }
 
 // One addressee, with what the fields of its letter show.

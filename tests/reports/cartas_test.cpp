@@ -90,11 +90,15 @@ TEST(Letters, OmittedTaxpayersGetOneLetterEachWithTheirFieldsAndTheCsvForAMailMe
     EXPECT_EQ(r.paginas.quantidade(), 3);
     EXPECT_EQ(paginasDoPdf(le(c.pedido.arquivoPdf)), 3);
     const QString paginas = texto(r.paginas, 0);
-    EXPECT_TRUE(paginas.contains("Prezado OMEGA SERVIÇOS (0010000008), RUA SÃO JOSÉ 100 - CENTRO - ALVORADA "
-                                 "DO NORTE - CEP\u00A030123-456; contador MARIA CONTADORA; anterior R$\u00A00,00; "
-                                 "até 02/05/2024 em ALVORADA DO NORTE."))
+    EXPECT_TRUE(
+        paginas.contains("Prezado OMEGA SERVIÇOS (0010000008), RUA SÃO JOSÉ 100 - CENTRO - ALVORADA "
+                         "DO NORTE - CEP\u00A030123-456; contador MARIA CONTADORA; anterior R$\u00A00,00; "
+                         "até 02/05/2024 em ALVORADA DO NORTE."))
         << paginas.toStdString();
     EXPECT_TRUE(paginas.startsWith("Ofício\n")) << paginas.toStdString();
+    // the same template saved in UTF-8, as Notepad does by default
+    grava(c.pedido.arquivoModelo, "\xEF\xBB\xBF" + kModelo.toUtf8());
+    EXPECT_EQ(texto(c.gera().paginas, 0), paginas);
     EXPECT_FALSE(paginas.contains("COMENTARIO"));
     EXPECT_TRUE(texto(r.paginas, 2).endsWith("Página 3 de 3"));
 
