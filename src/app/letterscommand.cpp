@@ -16,6 +16,17 @@ Subcomando SubcomandoCartas()
     Subcomando s;
     s.nome = QStringLiteral("letters");
     s.resumo = QStringLiteral("gera as cartas aos contribuintes omissos, recusados ou com queda do VAF");
+    // the field names a few to a line, as the rest of the help is laid out
+    QStringList campos;
+    QString linha;
+    for (const QString &c : CamposCarta()) {
+        if (linha.size() + c.size() > 80) {
+            campos << linha.trimmed();
+            linha.clear();
+        }
+        linha += u'{' + c + QStringLiteral("} ");
+    }
+    campos << linha.trimmed();
     s.descricao =
         QStringLiteral(
             "Gera, para um município, uma carta por contribuinte pedindo a entrega ou a retificação\n"
@@ -24,14 +35,18 @@ Subcomando SubcomandoCartas()
             "  refused  as declarações recusadas sem declaração aceita (a carta cita a última\n"
             "           entrega recusada e os seus motivos);\n"
             "  falls    as maiores quedas do VAF em relação ao ano anterior (--top, 20 por padrão).\n"
-            "O texto vem do modelo Cartas.txt da pasta do programa (Windows-1252), que o\n"
-            "funcionário pode alterar; ele é criado com o texto padrão quando não existe. O\n"
-            "comentário no início do modelo explica as seções e os campos: %1.\n"
-            "A data de resposta é a de --reply-date, ou daqui a 15 dias.\n"
+            "O texto vem do modelo Cartas.txt da pasta do programa, que o funcionário pode alterar\n"
+            "(Windows-1252 ou UTF-8); ele é criado com o texto padrão quando não existe. O modelo tem\n"
+            "uma seção por tipo, [OMISSOS], [RECUSADOS] e [QUEDAS]; cada linha é uma linha ou um\n"
+            "parágrafo da carta (^ no início centraliza em negrito, > alinha à direita, # é comentário)\n"
+            "e os campos entre chaves são trocados pelos dados de cada contribuinte:\n"
+            "  %1\n"
+            "A data de resposta ({DATA_RESPOSTA}) é a de --reply-date, ou daqui a 15 dias.\n"
             "--csv grava também os destinatários, para mala direta, num arquivo CSV (Windows-1252,\n"
-            "separado por \";\") com o nome do PDF e a extensão .csv; --csv-file escolhe outro nome.\n"
-            "Nada é gravado quando o modelo tem um campo desconhecido ou não há destinatários.")
-            .arg(u'{' + CamposCarta().join(QStringLiteral("}, {")) + u'}');
+            "separado por \";\", uma coluna por campo) com o nome do PDF e a extensão .csv;\n"
+            "--csv-file escolhe outro nome. Nada é gravado quando o modelo tem um campo desconhecido\n"
+            "ou não há destinatários.")
+            .arg(campos.join(QStringLiteral("\n  ")));
     s.opcoes = {
         {QStringLiteral("municipality"), QStringLiteral("código do município"), QStringLiteral("CODIGO")},
         {QStringLiteral("kind"),
