@@ -395,6 +395,14 @@ PaginasRelatorio monta(const QString &titulo, const QVector<LinhaModelo> &modelo
     return p;
 }
 
+// The system's reason would be read as one about the database: say what to check instead.
+QString naoGravou(const QString &arquivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1. Confira se há espaço no disco, se a pasta "
+                          "permite gravar e se o arquivo não está aberto em outro programa.")
+        .arg(QDir::toNativeSeparators(arquivo));
+}
+
 QString temporarioDe(const QString &arquivo)
 {
     return arquivo + QStringLiteral(".tmp-cartas");
@@ -436,6 +444,14 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
         throw OrbelError(QStringLiteral("Informe o arquivo PDF das cartas."));
     if (pedido.indice != u'P' && pedido.indice != u'D')
         throw OrbelError(QStringLiteral("Favor informar o índice"));
+
+    // the system's own text for a missing folder would be taken for the database's
+    for (const QString &arquivo : {pedido.arquivoPdf, pedido.arquivoCsv})
+        if (!arquivo.isEmpty() && !QFileInfo(arquivo).absoluteDir().exists())
+            throw OrbelError(
+                QStringLiteral("A pasta %1 não existe. Escolha uma pasta existente para o arquivo %2.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()),
+                         QFileInfo(arquivo).fileName()));
 
     // the template first: a mistake in it stops everything before the database is read
     QString arquivoModelo = pedido.arquivoModelo;
@@ -542,15 +558,13 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
         }
         QSaveFile f(csvTemp);
         if (!f.open(QIODevice::WriteOnly) || f.write(Win1252::encode(csv)) < 0 || !ConcluiGravacao(f))
-            throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1.\n%2")
-                                 .arg(QDir::toNativeSeparators(pedido.arquivoCsv), f.errorString()));
+            throw OrbelError(naoGravou(pedido.arquivoCsv));
     }
     for (const auto &[temp, destino] :
          {std::pair(pdfTemp, pedido.arquivoPdf), std::pair(csvTemp, pedido.arquivoCsv)}) {
         QString erro;
         if (!temp.isEmpty() && !SubstituiArquivo(temp, destino, &erro))
-            throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1.\n%2")
-                                 .arg(QDir::toNativeSeparators(destino), erro));
+            throw OrbelError(naoGravou(destino));
     }
     return resultado;
 }

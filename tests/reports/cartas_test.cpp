@@ -170,6 +170,10 @@ TEST(Letters, NothingIsWrittenForAFaultyTemplateOrNoAddressee)
     recusa("não tem a seção [OMISSOS]");
 
     c.modelo(kModelo);
+    const QString csv = c.pedido.arquivoCsv;
+    c.pedido.arquivoCsv = c.saida.filePath("falta/cartas.csv");
+    recusa("não existe. Escolha uma pasta existente para o arquivo cartas.csv");
+    c.pedido.arquivoCsv = csv;
     c.pedido.codigoMunicipio = "002";
     c.pedido.tipo = TipoCarta::Recusados;
     recusa("Não há declarações recusadas no município");
