@@ -298,37 +298,62 @@ QString cep(const QString &digitos)
     return digitos.size() == 8 ? digitos.left(5) + u'-' + digitos.mid(5) : digitos;
 }
 
+// What one letter's fields are taken from.
+struct Ficha {
+    const Destinatario &d;
+    const Cadastro &c;
+    const QHash<QString, QString> &comuns; // the same in every letter of a run, by field name
+    QVariant vafAnterior() const { return d.vafAnterior.isNull() ? c.vafAnterior : d.vafAnterior; }
+};
+
+// The fields a template may name, declared once: their order is the CSV's.
+struct Campo {
+    const char16_t *nome;
+    QString (*valor)(const Ficha &);
+};
+const Campo kCampos[] = {
+    {u"NOME", [](const Ficha &f) { return f.d.nome; }},
+    {u"IE", [](const Ficha &f) { return f.d.ie; }},
+    {u"CNPJ", [](const Ficha &f) { return Formatacao::cnpj(f.c.cnpj); }},
+    {u"ENDERECO",
+     [](const Ficha &f) {
+         QStringList partes;
+         for (const QString &parte : {f.c.logradouro, f.c.bairro, f.c.cidade})
+             if (!parte.isEmpty())
+                 partes << parte;
+         if (!f.c.cep.isEmpty())
+             partes << QStringLiteral("CEP ") + cep(f.c.cep);
+         return partes.join(QStringLiteral(" - "));
+     }},
+    {u"LOGRADOURO", [](const Ficha &f) { return f.c.logradouro; }},
+    {u"BAIRRO", [](const Ficha &f) { return f.c.bairro; }},
+    {u"CIDADE", [](const Ficha &f) { return f.c.cidade; }},
+    {u"CEP", [](const Ficha &f) { return cep(f.c.cep); }},
+    {u"CONTADOR", [](const Ficha &f) { return f.d.contador.isEmpty() ? f.c.contador : f.d.contador; }},
+    {u"MOTIVOS", [](const Ficha &f) { return f.d.motivos; }},
+    {u"VAF", [](const Ficha &f) { return f.d.vaf.isNull() ? QString() : dinheiro(f.d.vaf); }},
+    {u"VAF_ANTERIOR", [](const Ficha &f) { return dinheiro(f.vafAnterior()); }},
+    {u"QUEDA",
+     [](const Ficha &f) {
+         // an omitted taxpayer declared nothing: there is no fall to state
+         if (f.d.vaf.isNull())
+             return QString();
+         return Formatacao::mascara(f.vafAnterior().toDouble() - f.d.vaf.toDouble(), kMoeda);
+     }},
+    {u"ANO_BASE", [](const Ficha &f) { return f.comuns.value(QStringLiteral("ANO_BASE")); }},
+    {u"MUNICIPIO", [](const Ficha &f) { return f.comuns.value(QStringLiteral("MUNICIPIO")); }},
+    {u"INDICE", [](const Ficha &f) { return f.comuns.value(QStringLiteral("INDICE")); }},
+    {u"DATA", [](const Ficha &f) { return f.comuns.value(QStringLiteral("DATA")); }},
+    {u"DATA_RESPOSTA", [](const Ficha &f) { return f.comuns.value(QStringLiteral("DATA_RESPOSTA")); }},
+};
+
 // The values of the fields for one addressee, in the order of CamposCarta().
-QStringList valores(const Destinatario &d, const Cadastro &c, const QHash<QString, QString> &comuns)
+QStringList valores(const Ficha &f)
 {
-    QStringList endereco;
-    for (const QString &parte : {c.logradouro, c.bairro, c.cidade})
-        if (!parte.isEmpty())
-            endereco << parte;
-    if (!c.cep.isEmpty())
-        endereco << QStringLiteral("CEP ") + cep(c.cep);
-    const QVariant anterior = d.vafAnterior.isNull() ? c.vafAnterior : d.vafAnterior;
-    const QString contador = d.contador.isEmpty() ? c.contador : d.contador;
-    const double queda =
-        (anterior.isNull() ? 0.0 : anterior.toDouble()) - (d.vaf.isNull() ? 0.0 : d.vaf.toDouble());
-    return {d.nome,
-            d.ie,
-            Formatacao::cnpj(c.cnpj),
-            endereco.join(QStringLiteral(" - ")),
-            c.logradouro,
-            c.bairro,
-            c.cidade,
-            cep(c.cep),
-            contador,
-            d.motivos,
-            d.vaf.isNull() ? QString() : dinheiro(d.vaf),
-            dinheiro(anterior),
-            d.vaf.isNull() ? QString() : Formatacao::mascara(queda, kMoeda),
-            comuns.value(QStringLiteral("ANO_BASE")),
-            comuns.value(QStringLiteral("MUNICIPIO")),
-            comuns.value(QStringLiteral("INDICE")),
-            comuns.value(QStringLiteral("DATA")),
-            comuns.value(QStringLiteral("DATA_RESPOSTA"))};
+    QStringList v;
+    for (const Campo &c : kCampos)
+        v << c.valor(f);
+    return v;
 }
 
 QString preenche(const QString &linha, const QStringList &campos, const QStringList &valores)
@@ -430,12 +455,10 @@ void InstalaModeloCartas(const QString &destino)
 
 QStringList CamposCarta()
 {
-    return {QStringLiteral("NOME"),     QStringLiteral("IE"),         QStringLiteral("CNPJ"),
-            QStringLiteral("ENDERECO"), QStringLiteral("LOGRADOURO"), QStringLiteral("BAIRRO"),
-            QStringLiteral("CIDADE"),   QStringLiteral("CEP"),        QStringLiteral("CONTADOR"),
-            QStringLiteral("MOTIVOS"),  QStringLiteral("VAF"),        QStringLiteral("VAF_ANTERIOR"),
-            QStringLiteral("QUEDA"),    QStringLiteral("ANO_BASE"),   QStringLiteral("MUNICIPIO"),
-            QStringLiteral("INDICE"),   QStringLiteral("DATA"),       QStringLiteral("DATA_RESPOSTA")};
+    QStringList nomes;
+    for (const Campo &c : kCampos)
+        nomes << QString::fromUtf16(c.nome);
+    return nomes;
 }
 
 ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCartas &pedido)
@@ -525,7 +548,8 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
     QVector<QStringList> cartas;
     ResultadoCartas resultado;
     for (const Destinatario &d : std::as_const(destinatarios)) {
-        cartas.append(valores(d, cadastro.value(d.ie), comuns));
+        const Cadastro ficha = cadastro.value(d.ie);
+        cartas.append(valores({d, ficha, comuns}));
         resultado.ies << d.ie;
     }
     resultado.cartas = int(cartas.size());
