@@ -52,14 +52,13 @@ QVector<ColunaRelatorio> tresColunas(const QString &ie, const QString &nome, con
     return {{"IE", ie, 26}, {"Razão social", nome, 150}, {kVafProprio, vaf, 35, kInteiro, Direita}};
 }
 
-// The comparison's difference: a missing value counts as 0, both taken with four decimals.
-QVariant diferenca(const Relatorio &r)
+} // namespace
+
+QVariant DiferencaVaf(const Relatorio &r)
 {
     const auto fixo = [&r](const char *campo) { return std::llround(r.valor(campo).toDouble() * 10000); };
     return double(fixo("TOTAL_GERAL_VAF") - fixo("TOTAL_GERAL_VAF_ANO_ANTERIOR")) / 10000;
 }
-
-} // namespace
 
 DefinicaoRelatorio TForm_rel_VAF_CAE()
 {
@@ -241,7 +240,7 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
                  {"Razão social", "DEC_NOME", 72},
                  {"VAF", "TOTAL_GERAL_VAF", 28, kInteiro, Direita},
                  {"Vaf (Ano Anterior)", "TOTAL_GERAL_VAF_ANO_ANTERIOR", 32, kInteiro, Direita},
-                 ColunaRelatorio::calculada("Diferença", diferenca, 28, kInteiro, Direita)};
+                 ColunaRelatorio::calculada("Diferença", DiferencaVaf, 28, kInteiro, Direita)};
     const QString ano = "TOTAL_GERAL_VAF", anterior = "TOTAL_GERAL_VAF_ANO_ANTERIOR";
     d.totais = {TotalRelatorio::soma("anoPositivos", ano).se(F::Positivo).doGrupo("todos"),
                 TotalRelatorio::soma("anoNegativos", ano).se(F::Negativo).doGrupo("todos"),

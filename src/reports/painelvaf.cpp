@@ -39,11 +39,16 @@ ConsultaRelatorio DoMunicipio(ConsultaRelatorio consulta)
     return consulta;
 }
 
+OrbelError ErroDeLeitura(const QSqlQuery &q)
+{
+    return OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+}
+
 void Executa(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c)
 {
     PreparaConsulta(q, DoMunicipio(consulta), c);
     if (!q.exec())
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
 }
 
 // Each row the report `d` would print for the context, in the report's order.
@@ -110,10 +115,10 @@ TContextoRelatorio ContextoDoMunicipio(TdmPrincipal &dm, const QString &codigo)
     QSqlQuery q(dm.MainConnection());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT MUNIC_NOME FROM MUNICIPIOS WHERE MUNIC_CODIGO = :MUNIC_CODIGO")))
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     q.bindValue(QStringLiteral(":MUNIC_CODIGO"), c.CodigoMunicipio);
     if (!q.exec())
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     if (!q.next())
         throw OrbelError(QStringLiteral("O município %1 não está cadastrado. Escolha um município da lista "
                                         "(os códigos têm três dígitos, como 001).")
@@ -127,13 +132,8 @@ TContextoRelatorio ContextoDoMunicipio(TdmPrincipal &dm, const QString &codigo)
 // The comparison of the base year with the year before, row by row as its report prints it.
 QList<LinhaPainel> Comparativo(TdmPrincipal &dm, const TContextoRelatorio &c)
 {
-    const DefinicaoRelatorio d = TqrptDiferenca_VAF();
-    const auto coluna = std::find_if(d.colunas.begin(), d.colunas.end(), [](const ColunaRelatorio &col) {
-        return col.titulo == QStringLiteral("Diferença");
-    });
-    Q_ASSERT(coluna != d.colunas.end() && coluna->calculo);
     QList<LinhaPainel> linhas;
-    PercorreLinhas(dm, d, c, [&](const Relatorio &r, const CursorRelatorio &consulta) {
+    PercorreLinhas(dm, TqrptDiferenca_VAF(), c, [&](const Relatorio &r, const CursorRelatorio &consulta) {
         LinhaPainel l;
         l.ie = r.texto(QStringLiteral("DEC_IE"));
         l.nome = r.texto(QStringLiteral("DEC_NOME"));
@@ -143,7 +143,7 @@ QList<LinhaPainel> Comparativo(TdmPrincipal &dm, const TContextoRelatorio &c)
         l.semAnterior = anterior.isNull();
         l.vaf = vaf.toDouble();
         l.vafAnterior = anterior.toDouble();
-        l.diferenca = coluna->calculo(r).toDouble();
+        l.diferenca = DiferencaVaf(r).toDouble();
         l.decId = consulta.valor(QStringLiteral("DEC_ID")).toLongLong();
         linhas << l;
     });
@@ -204,10 +204,10 @@ ResumoMunicipal Resumo(TdmPrincipal &dm, const QString &codigo)
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT ATIVOS, ACEITOS, RECUSADOS, OMISSOS FROM MUNIC_RESUMO WHERE "
                                   "MUNIC_CODIGO = :MUNIC_CODIGO")))
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     q.bindValue(QStringLiteral(":MUNIC_CODIGO"), codigo);
     if (!q.exec())
-        throw OrbelError(QStringLiteral("Erro ao ler os dados do painel.\r\n") + q.lastError().text());
+        throw ErroDeLeitura(q);
     if (q.next()) {
         r.existe = true;
         r.ativos = q.value(0).toInt();

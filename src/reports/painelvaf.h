@@ -15,9 +15,9 @@ class TdmPrincipal;
 struct ComposicaoVaf {
     double vafAProprio = 0;        // VAF A, the taxpayers' own
     double vafACreditoExterno = 0; // VAF A, credits received from other municipalities
-    double vafBCredito = 0;        // VAF B, credits
+    double vafBCredito = 0;        // VAF B, internal credits ("Crédito Interno")
     double vafBDebito = 0;         // VAF B, debits
-    double vafC = 0;               // VAF C, adjustments of the year before
+    double vafC = 0;               // VAF C, adjustments of the year before (credit - debit)
     double vafLiquido = 0;         // the net value the index is computed on
     double indice = 0;
     bool temIndice = false; // the state delivered the index of this type
@@ -48,7 +48,10 @@ struct LinhaPainel {
     bool semAnterior = false; // no previous-year value (vafAnterior holds 0)
 };
 
-// The counts at a glance (as the municipal summary and items 0 to 4 count them).
+// The counts at a glance, each the total the list it opens prints: taxpayers obliged to declare
+// (item 1), declarations accepted with a first delivery up to the index's limit date (item 0),
+// refusals (item 6: one per refused delivery of a declaration never accepted), omitted taxpayers
+// (items 3 and 4) and declarations accepted after the definitive limit date (item 2).
 struct ContagensPainel {
     int ativos = 0;
     int aceitas = 0;
@@ -75,6 +78,11 @@ struct PainelVaf {
     QChar indice = u'P'; // 'P' provisional, 'D' definitive
     QDate dataLimite;    // of that index
     ComposicaoVaf composicao;
+    // The rows of the comparison of the base year with the year before (item 15: accepted
+    // declarations of the base year), equal values in its order (by name). The largest VAF are the
+    // rows it totals as positive: a null, zero or negative VAF adds nothing and is left out. A fall
+    // is a row whose printed difference is below zero, a missing value counting as 0: a null VAF
+    // falls by the whole previous value, a missing previous value is no fall.
     QList<LinhaPainel> maioresVaf;    // the twenty largest VAF, largest first
     QList<LinhaPainel> maioresQuedas; // the twenty largest falls, largest fall first
     ContagensPainel contagens;
@@ -83,12 +91,15 @@ struct PainelVaf {
 };
 
 // The panel of one municipality and index type; raises OrbelError (Portuguese) when the
-// municipality is unknown or the database cannot be read.
+// municipality is unknown, the index type is neither 'P' nor 'D', its limit date is not set, or the
+// database cannot be read. An index the state has not delivered is no error (temIndice false).
 PainelVaf CalculaPainelVaf(TdmPrincipal &dm, const QString &codigoMunicipio, QChar indice);
 
-// The `quantos` largest falls against the previous year, largest first (the letters use more
-// than the panel's twenty).
+// The `quantos` largest falls against the previous year, largest first, as the panel's (the letters
+// use more than the panel's twenty); raises as CalculaPainelVaf for an unknown municipality.
 QList<LinhaPainel> MaioresQuedasVaf(TdmPrincipal &dm, const QString &codigoMunicipio, int quantos);
 
-// The panel as a CSV file (Windows-1252, ";"), written whole or not at all.
+// The panel as a CSV file (Windows-1252, ";", a header row, CR LF): one table whose QUADRO column
+// names the block (panel, composition, the state's detail, counts, largest VAF, largest falls);
+// written whole or not at all, an error naming the file when it cannot be.
 void GravaCsvPainel(const PainelVaf &painel, const QString &arquivo);

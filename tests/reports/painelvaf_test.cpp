@@ -1,3 +1,5 @@
+#include "capture/geraresumo.h"
+#include "data/clientdataset.h"
 #include "data/executasql.h"
 #include "reports/exportacsv.h"
 #include "reports/geracaorelatorio.h"
@@ -150,11 +152,24 @@ TEST(VafPanel, CountsAreTheListsTotals)
     EXPECT_GT(p.contagens.recusadas, 0);
     EXPECT_GT(p.contagens.atrasadas, 0);
     EXPECT_GT(p.contagens.omissos, 0);
+
+    // the capture's summary as the data module reads it
+    EXPECT_FALSE(p.resumo.existe);
+    GeraResumo(*t.dm);
+    ClientDataSet &resumo = t.dm->cdsMunic_Resumo;
+    ASSERT_TRUE(resumo.locate({"MUNIC_CODIGO"}, {"001"}));
+    const ResumoMunicipal gravado = CalculaPainelVaf(*t.dm, "001", u'P').resumo;
+    EXPECT_TRUE(gravado.existe);
+    EXPECT_EQ(gravado.ativos, resumo.valor("ATIVOS").toInt());
+    EXPECT_EQ(gravado.aceitos, resumo.valor("ACEITOS").toInt());
+    EXPECT_EQ(gravado.recusados, resumo.valor("RECUSADOS").toInt());
+    EXPECT_EQ(gravado.omissos, resumo.valor("OMISSOS").toInt());
+    EXPECT_GT(gravado.ativos, 0);
 }
 
 TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
 {
-    RelatoriosVafTeste t;
+    RelatoriosVafTeste t(true);
     try {
         CalculaPainelVaf(*t.dm, "999", u'P');
         ADD_FAILURE() << "sem erro";
@@ -166,6 +181,19 @@ TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
     EXPECT_FALSE(p.composicao.temIndice);
     EXPECT_EQ(p.composicao.vafLiquido, 0);
     EXPECT_EQ(p.maioresVaf.size(), 2);
+
+    // a code that reads as 0 is one municipality here, never all of them together
+    const PainelVaf zero = CalculaPainelVaf(*t.dm, "000", u'P');
+    EXPECT_EQ(zero.nomeMunicipio, "MUNICÍPIO ZERO");
+    EXPECT_TRUE(zero.maioresVaf.isEmpty());
+    EXPECT_EQ(zero.contagens.aceitas, 0);
+
+    t.dm->GravaParametro("DATALIMITE_DEFINITIVO", "");
+    EXPECT_THROW(CalculaPainelVaf(*t.dm, "001", u'D'), OrbelError);
+    // the late count needs the definitive limit, the rest of the provisional panel does not
+    const PainelVaf semDefinitiva = CalculaPainelVaf(*t.dm, "001", u'P');
+    EXPECT_TRUE(semDefinitiva.dataLimiteDefinitivo.isNull());
+    EXPECT_EQ(semDefinitiva.maioresVaf.size(), 5);
 }
 
 TEST(VafPanel, CsvFileWholeOrNotAtAll)
