@@ -5,6 +5,7 @@
 #include "reports/engine/medidortexto.h"
 #include "reports/engine/pintarelatorio.h"
 #include "reports/engine/relatorio.h"
+#include "reports/exportacsv.h"
 #include "reports/geracaorelatorio.h"
 #include "reports/listascontribuintes.h"
 #include "reports/listasdeclaracoes.h"
@@ -371,14 +372,6 @@ QString preenche(const QString &linha, const QStringList &campos, const QStringL
     return r;
 }
 
-// A mail merge reads a value holding ";" or a quote as one value only when quoted.
-QString celula(const QString &v)
-{
-    if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\n') && !v.contains(u'\r'))
-        return v;
-    return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 // The pages: one letter per page, each line of the template a band of its own that wraps at the margins.
 PaginasRelatorio monta(const QString &titulo, const QVector<LinhaModelo> &modelo,
                        const QVector<QStringList> &cartas, const QStringList &campos)
@@ -573,16 +566,12 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
     } limpa{{pdfTemp, csvTemp}};
     GravaPdf(resultado.paginas, pdfTemp);
     if (!csvTemp.isEmpty()) {
-        QString csv = campos.join(u';') + QStringLiteral("\r\n");
-        for (const QStringList &v : std::as_const(cartas)) {
-            QStringList celulas;
-            for (const QString &x : v)
-                celulas << celula(x);
-            csv += celulas.join(u';') + QStringLiteral("\r\n");
-        }
-        QSaveFile f(csvTemp);
-        if (!f.open(QIODevice::WriteOnly) || f.write(Win1252::encode(csv)) < 0 || !ConcluiGravacao(f))
-            throw OrbelError(naoGravou(pedido.arquivoCsv));
+        // quoted: a name holding ";" must stay one cell of the mail merge
+        QVector<QVariantList> linhas;
+        for (const QStringList &v : std::as_const(cartas))
+            linhas.append(QVariantList(v.cbegin(), v.cend()));
+        CursorMemoria dados(campos, linhas);
+        GravaArquivoCsv(dados, csvTemp, true);
     }
     for (const auto &[temp, destino] :
          {std::pair(pdfTemp, pedido.arquivoPdf), std::pair(csvTemp, pedido.arquivoCsv)}) {

@@ -106,13 +106,13 @@ TEST(Letters, OmittedTaxpayersGetOneLetterEachWithTheirFieldsAndTheCsvForAMailMe
     EXPECT_TRUE(csv.contains("OMEGA SERVI\xC7OS;0010000008;")); // Windows-1252
     const QStringList linhas = Win1252::decode(csv).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 4);
-    EXPECT_EQ(linhas[0], CamposCarta().join(';'));
+    EXPECT_EQ(linhas[0], CamposCarta().join(';') + ';');
     EXPECT_TRUE(linhas[2].startsWith(
         "PI LTDA;0010000009;98.765.432/0001-09;ALVORADA DO NORTE;;;ALVORADA DO NORTE;;JOÃO CONTADOR;;;"
         "-R$ 10,00;;2023;"
         "ALVORADA DO NORTE;provisório;"))
         << linhas[2].toStdString();
-    EXPECT_TRUE(linhas[2].endsWith(";02/05/2024"));
+    EXPECT_TRUE(linhas[2].endsWith(";02/05/2024;"));
     // quoted where the value holds the separator or a quote
     EXPECT_TRUE(linhas[3].startsWith("\"LOJA; FILIAL \"\"A\"\"\";0010000013;")) << linhas[3].toStdString();
 }
