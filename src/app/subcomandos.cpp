@@ -11,6 +11,7 @@ Subcomando SubcomandoImprimeDeclaracao();
 
 // contest
 Subcomando SubcomandoDossie();
+Subcomando SubcomandoCartas();
 
 // maintenance
 Subcomando SubcomandoBackup();
@@ -29,6 +30,7 @@ const QList<Subcomando> &Subcomandos()
 
         // contest
         SubcomandoDossie(),
+        SubcomandoCartas(),
 
         // maintenance
         SubcomandoBackup(),

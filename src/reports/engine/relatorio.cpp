@@ -133,6 +133,12 @@ Banda &Banda::setNome(const QString &nome)
     return *this;
 }
 
+Banda &Banda::setNovaPagina(bool nova)
+{
+    m_novaPagina = nova;
+    return *this;
+}
+
 Banda &Banda::setAltura(double mm)
 {
     m_altura = mm;
@@ -541,7 +547,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
 
         if (!m.paginaAberta)
             abrePagina();
-        else if (!m.emCabecalhos && m.y + altura > m.limite && m.y > m.yConteudo)
+        else if (!m.emCabecalhos && (m.y + altura > m.limite || b.m_novaPagina) && m.y > m.yConteudo)
             abrePagina();
 
         auto it = m.indiceBanda.constFind(&b);
