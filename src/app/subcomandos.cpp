@@ -11,6 +11,8 @@ Subcomando SubcomandoImprimeDeclaracao();
 
 // contest
 Subcomando SubcomandoPainel();
+Subcomando SubcomandoDossie();
+Subcomando SubcomandoCartas();
 
 // maintenance
 Subcomando SubcomandoBackup();
@@ -29,6 +31,8 @@ const QList<Subcomando> &Subcomandos()
 
         // contest
         SubcomandoPainel(),
+        SubcomandoDossie(),
+        SubcomandoCartas(),
 
         // maintenance
         SubcomandoBackup(),

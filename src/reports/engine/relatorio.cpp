@@ -133,6 +133,12 @@ Banda &Banda::setNome(const QString &nome)
     return *this;
 }
 
+Banda &Banda::setNovaPagina(bool nova)
+{
+    m_novaPagina = nova;
+    return *this;
+}
+
 Banda &Banda::setAltura(double mm)
 {
     m_altura = mm;
@@ -541,7 +547,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
 
         if (!m.paginaAberta)
             abrePagina();
-        else if (!m.emCabecalhos && m.y + altura > m.limite && m.y > m.yConteudo)
+        else if (!m.emCabecalhos && (m.y + altura > m.limite || b.m_novaPagina) && m.y > m.yConteudo)
             abrePagina();
 
         auto it = m.indiceBanda.constFind(&b);
@@ -661,7 +667,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
     Fonte f;
     f.pontos = 7;
     const quint8 fonte = indiceFonte(m.saida, f);
-    m.saida.bandas.append(QStringLiteral("rodape_pagina"));
+    m.saida.bandas.append(kBandaNumeroPagina);
     const quint16 banda = quint16(m.saida.bandas.size() - 1);
     const int total = m.saida.quantidade();
     const QSize t = m.saida.tamanho;
@@ -671,7 +677,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
         item.fonte = fonte;
         item.alinhamento = quint16(Qt::AlignRight);
         item.caixa = QRect(Margem, t.height() - Margem - 40, t.width() - 2 * Margem, 40);
-        item.texto = QStringLiteral("Página %1 de %2").arg(p + 1).arg(total);
+        item.texto = TextoNumeroPagina(p + 1, total);
         m.saida.paginas[p].acrescenta(item);
     }
     for (PaginaRelatorio &p : m.saida.paginas)
