@@ -160,6 +160,7 @@ TEST(PanelWindow, LettersDialogGathersTheRequest)
     EXPECT_EQ(p.maximo, 35);
     EXPECT_EQ(p.arquivoPdf, QString("/tmp/rel/001_Cartas_Quedas.pdf"));
     EXPECT_EQ(p.arquivoCsv, QString("/tmp/rel/001_Cartas_Quedas.csv"));
+    EXPECT_EQ(p.dataResposta, QDate::currentDate().addDays(15));
 
     // a name the clerk typed stays when the kind changes, and gets its extension
     QTest::keyClicks(d.edtPdf, "x");

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,25 @@ TdlgCartas::TdlgCartas(UserInterface &ui, const PedidoCartas &inicial, QWidget *
     chkCsv->setObjectName(QStringLiteral("chkCsv"));
     chkCsv->setChecked(!inicial.arquivoCsv.isEmpty());
     form->addRow(QString(), chkCsv);
+    dtResposta = new QDateEdit(
+        inicial.dataResposta.isValid() ? inicial.dataResposta : QDate::currentDate().addDays(15), this);
+    dtResposta->setObjectName(QStringLiteral("dtResposta"));
+    dtResposta->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtResposta->setCalendarPopup(true);
+    auto *rotuloData = new QLabel(QStringLiteral("Responder a&té:"), this);
+    rotuloData->setBuddy(dtResposta);
+    form->addRow(rotuloData, dtResposta);
+    chkVisualizar = new QCheckBox(QStringLiteral("Mostrar as cartas na tela ao terminar"), this);
+    chkVisualizar->setObjectName(QStringLiteral("chkVisualizar"));
+    chkVisualizar->setChecked(true);
+    form->addRow(QString(), chkVisualizar);
+    auto *modelo = new QLabel(QStringLiteral("O texto das cartas vem do arquivo %1, que pode ser editado.")
+                                  .arg(QDir::toNativeSeparators(ArquivoModeloCartas())),
+                              this);
+    modelo->setObjectName(QStringLiteral("lblModelo"));
+    modelo->setTextFormat(Qt::PlainText);
+    modelo->setWordWrap(true);
+    form->addRow(QString(), modelo);
     raiz->addLayout(form);
 
     auto *botoes = new QDialogButtonBox(this);
@@ -130,6 +150,7 @@ PedidoCartas TdlgCartas::pedido() const
              : rbQuedas->isChecked()  ? TipoCarta::Quedas
                                       : TipoCarta::Omissos;
     p.maximo = spnMaximo->value();
+    p.dataResposta = dtResposta->date();
     p.arquivoPdf = QDir::fromNativeSeparators(edtPdf->text().trimmed());
     if (!p.arquivoPdf.isEmpty() && QFileInfo(p.arquivoPdf).suffix().isEmpty())
         p.arquivoPdf += QStringLiteral(".pdf");
@@ -139,6 +160,11 @@ PedidoCartas TdlgCartas::pedido() const
         p.arquivoCsv = pdf.dir().filePath(pdf.completeBaseName() + QStringLiteral(".csv"));
     }
     return p;
+}
+
+bool TdlgCartas::visualizar() const
+{
+    return chkVisualizar->isChecked();
 }
 
 void TdlgCartas::accept()

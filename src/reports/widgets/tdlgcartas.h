@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
@@ -25,9 +26,13 @@ class TdlgCartas : public QDialog
     QSpinBox *spnMaximo = nullptr;
     QLineEdit *edtPdf = nullptr;
     QCheckBox *chkCsv = nullptr;
+    QDateEdit *dtResposta = nullptr;
+    QCheckBox *chkVisualizar = nullptr;
 
     // What the clerk chose; the CSV file beside the PDF, same name, when asked for.
     PedidoCartas pedido() const;
+    // Whether the letters are shown on the screen once written.
+    bool visualizar() const;
 
     // The file name suggested for a kind of letter.
     static QString nomeArquivo(const QString &codigoMunicipio, TipoCarta tipo);

@@ -4,6 +4,7 @@
 #include "reports/cartas.h"
 #include "reports/configuracaorelatorios.h"
 #include "reports/dossie.h"
+#include "reports/engine/widgets/visualizarelatorio.h"
 #include "reports/exportacsv.h"
 #include "reports/geracaorelatorio.h"
 #include "reports/widgets/saidajanela.h"
@@ -192,6 +193,8 @@ void TfrmPainelVaf::geraCartas()
             texto += QStringLiteral("\r\nDestinatários gravados em ") +
                      QDir::toNativeSeparators(pedido.arquivoCsv);
         m_ui.informa(kTitulo, texto);
+        if (dlg.visualizar() && r.paginas.quantidade() > 0)
+            VisualizaRelatorio(r.paginas, this);
     } catch (const std::exception &e) {
         m_ui.mostraErro(mensagemDe(e));
     }
