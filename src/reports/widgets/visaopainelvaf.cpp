@@ -172,9 +172,7 @@ VisaoPainelVaf::VisaoPainelVaf(const PainelVaf &painel, bool paraImagem, QWidget
     lblTitulo->setFont(ft);
     raiz->addWidget(lblTitulo);
 
-    auto *alto = new QHBoxLayout;
-    alto->addWidget(montaComposicao(painel), 1);
-    raiz->addLayout(alto, paraImagem ? 0 : 3);
+    raiz->addWidget(montaComposicao(painel), paraImagem ? 0 : 3);
     raiz->addWidget(montaContagens(painel));
 
     auto *listas = new QHBoxLayout;
