@@ -297,10 +297,8 @@ void GravaCsvPainel(const PainelVaf &p, const QString &arquivo)
     linha(composicao, QStringLiteral("Valor líquido"), valor(c.vafLiquido));
     linha(composicao, QStringLiteral("Índice"), valor(c.indice));
     linha(composicao, QStringLiteral("VAF estadual"), valor(c.vafEstadual));
-    const QString detalhe = QStringLiteral("Detalhe do Estado");
-    linha(detalhe, QStringLiteral("VAF A - Crédito externo"), c.creditoExternoDetalhado);
-    linha(detalhe, QStringLiteral("VAF B - Crédito interno"), c.creditoInternoDetalhado);
-    linha(detalhe, QStringLiteral("VAF B - Débito"), c.debitoDetalhado);
+    // the detail statements' totals stay out: item 11's sum holds every VAF A row, not only the
+    // external credits, and beside the consolidated figures it would read as a discrepancy
 
     const QString contagens = QStringLiteral("Contagens");
     linha(contagens, QStringLiteral("Ativos"), p.contagens.ativos);
