@@ -2,6 +2,7 @@
 
 #include "capture/registrosdeclaracao.h"
 #include "capture/registrosmunicipio.h"
+#include "shell/indicedenomes.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -10,7 +11,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+class CamposCabecalho;
 class DetalhesPendentes;
 class InsercaoEmLote;
 class TransacaoEmLote;
@@ -40,7 +43,7 @@ class GravacaoRetorno
     void grava(const QString &tabela, const RegistrosDeclaracao::Atribuicoes &valores,
                const QVariant &decId = {});
     // The declaration's row from its header fields; a field no column holds is left out.
-    void gravaDeclaracao(const QHash<QString, QVariant> &cabecalho);
+    void gravaDeclaracao(const CamposCabecalho &cabecalho);
     // One row of each pending detail table, with its totals computed for `regime`. A failing
     // results row (DEC_DRO) goes to `falhaResultados` and its values stay pending; any other
     // failure ends the writing.
@@ -65,7 +68,17 @@ class GravacaoRetorno
     TransacaoEmLote &m_tx;
     QSqlDatabase m_db;
     std::map<QString, std::unique_ptr<InsercaoEmLote>> m_comandos;
-    QHash<QString, InsercaoEmLote *> m_porTabela;
+    IndiceDeNomes m_tabelas;
+    std::vector<InsercaoEmLote *> m_porTabela; // by the table's number in m_tabelas
+    // Positions worked out at a value's first row, by the number its source gives it: the header
+    // field's, and each pending detail table's column's (-2 not yet known, -1 no such column).
+    std::vector<int> m_posicoesCabecalho;
+    struct Detalhe {
+        InsercaoEmLote *comando = nullptr;
+        int decId = -1;
+        std::vector<int> posicoes;
+    };
+    std::vector<Detalhe> m_detalhes;            // in the order of DetalhesPendentes::Tabelas()
     QHash<QString, InsercaoEmLote *> m_porTipo; // record classes by type
     InsercaoEmLote *m_atualizacaoCompleta = nullptr, *m_atualizacaoSituacao = nullptr,
                    *m_retiraAtivo = nullptr, *m_totais = nullptr;
