@@ -12,7 +12,9 @@
 #include <ibase.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -112,6 +114,7 @@ struct InsercaoEmLote::Impl {
     // not worked out again for each row
     std::vector<QByteArray> variaveis;
     std::vector<short> tipoOriginal;
+    std::vector<short> escalaOriginal;
     std::vector<short> conjuntoOriginal;
     IndiceDeNomes nomes;
     std::vector<int> posicaoDoNome; // by the name's number in `nomes`
@@ -204,11 +207,13 @@ InsercaoEmLote::InsercaoEmLote(TransacaoEmLote &transacao, const QString &sql)
     d->binarios.resize(total);
     d->nulos.assign(total, -1);
     d->tipoOriginal.resize(total);
+    d->escalaOriginal.resize(total);
     d->conjuntoOriginal.resize(total);
     d->variaveis.resize(total);
     for (int i = 0; i < total; ++i) {
         XSQLVAR &v = d->entrada->sqlvar[i];
         d->tipoOriginal[i] = short(v.sqltype & ~1);
+        d->escalaOriginal[i] = v.sqlscale;
         d->conjuntoOriginal[i] = short(v.sqlsubtype);
         const bool texto = d->tipoOriginal[i] == SQL_TEXT || d->tipoOriginal[i] == SQL_VARYING;
         if (texto && (v.sqlsubtype & 0xFF) == kWin1252 && v.sqllen > 0 && v.sqllen <= 32765)
@@ -309,13 +314,63 @@ void InsercaoEmLote::poeBinario(int i, short tipo, const void *dados, int tamanh
     d->nulos[i] = 0;
 }
 
+// A whole number goes in its whole-number column's own type: the engine copies it rather than
+// converting it, and stores the same number. Anything else (a fraction, a scaled column, a number
+// out of the column's range) goes as it did, for the engine to convert or refuse.
+bool InsercaoEmLote::poeInteiroNaColuna(int i, qint64 valor)
+{
+    if (d->escalaOriginal[size_t(i)] != 0)
+        return false;
+    switch (d->tipoOriginal[size_t(i)]) {
+    case SQL_INT64: {
+        const ISC_INT64 x = valor;
+        poeBinario(i, SQL_INT64, &x, sizeof x);
+        return true;
+    }
+    case SQL_LONG:
+        if (valor < std::numeric_limits<ISC_LONG>::min() || valor > std::numeric_limits<ISC_LONG>::max())
+            return false;
+        {
+            const ISC_LONG x = ISC_LONG(valor);
+            poeBinario(i, SQL_LONG, &x, sizeof x);
+        }
+        return true;
+    case SQL_SHORT:
+        if (valor < std::numeric_limits<ISC_SHORT>::min() || valor > std::numeric_limits<ISC_SHORT>::max())
+            return false;
+        {
+            const ISC_SHORT x = ISC_SHORT(valor);
+            poeBinario(i, SQL_SHORT, &x, sizeof x);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace
+{
+constexpr double kInteirosExatos = 9007199254740992.0; // 2^53: every whole double up to it is exact
+} // namespace
+
 void InsercaoEmLote::setDouble(int i, double valor)
 {
+    if (std::trunc(valor) == valor && std::abs(valor) <= kInteirosExatos &&
+        poeInteiroNaColuna(i, qint64(valor)))
+        return;
     poeBinario(i, SQL_DOUBLE, &valor, sizeof valor);
 }
 
 void InsercaoEmLote::setInteiro(int i, qint64 valor)
 {
+    if (poeInteiroNaColuna(i, valor))
+        return;
+    if (d->tipoOriginal[size_t(i)] == SQL_DOUBLE && valor >= -(qint64(1) << 53) &&
+        valor <= (qint64(1) << 53)) {
+        const double x = double(valor);
+        poeBinario(i, SQL_DOUBLE, &x, sizeof x);
+        return;
+    }
     const ISC_INT64 x = valor;
     poeBinario(i, SQL_INT64, &x, sizeof x);
 }
