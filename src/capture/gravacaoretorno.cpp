@@ -105,6 +105,7 @@ void GravacaoRetorno::grava(const QString &tabela, const Atribuicoes &valores, c
 
 void GravacaoRetorno::gravaDeclaracao(const CamposCabecalho &cabecalho)
 {
+    descarrega();
     InsercaoEmLote &c = insercaoCompleta(QStringLiteral("DECLARACOES"));
     c.zera();
     for (int i = 0; i < cabecalho.tamanho(); ++i) {
@@ -113,7 +114,24 @@ void GravacaoRetorno::gravaDeclaracao(const CamposCabecalho &cabecalho)
         if (const int p = m_posicoesCabecalho[size_t(i)]; p >= 0)
             c.setValor(p, cabecalho.valor(i));
     }
-    c.executa();
+    const double decId = cabecalho.value(QStringLiteral("DEC_ID")).toDouble();
+    // a second row of the number just written fails here, on its own record, as it always did
+    if (m_algumEscrito && decId == m_ultimoEscrito) {
+        c.executa();
+        return;
+    }
+    m_declaracaoPendente = true;
+    m_decIdPendente = decId;
+}
+
+void GravacaoRetorno::descarrega()
+{
+    if (!m_declaracaoPendente)
+        return;
+    m_declaracaoPendente = false; // a failing insert is not tried again: the capture ends with it
+    insercaoCompleta(QStringLiteral("DECLARACOES")).executa();
+    m_algumEscrito = true;
+    m_ultimoEscrito = m_decIdPendente;
 }
 
 void GravacaoRetorno::gravaDetalhes(DetalhesPendentes &pendentes, const QString &regime, double decId,
@@ -196,9 +214,34 @@ void GravacaoRetorno::gravaTotais(const RegistrosMunicipio::Totais &t)
     m_totais->executa();
 }
 
+void GravacaoRetorno::poeEvento(InsercaoEmLote &c, const Evento &e, const QDate &primeiraEntrega,
+                                const QString &retornoCodigo)
+{
+    c.setTexto(QStringLiteral("MUNIC_CODIGO"), e.municipio);
+    c.setValor(QStringLiteral("DEC_EXERCICIO"), e.exercicio);
+    c.setValor(QStringLiteral("DEC_ENTREGA_DATA"), e.entrega);
+    c.setValor(QStringLiteral("DEC_ENTREGA_HORA"), e.horaEntrega);
+    c.setValor(QStringLiteral("DEC_PRIM_ENTREGA"), primeiraEntrega);
+    c.setValor(QStringLiteral("DEC_PROCESSAMENTO"), e.processamento);
+    c.setTexto(QStringLiteral("DAMEF_CODIGO"), e.damef);
+    c.setTexto(QStringLiteral("TIPO_CONTRIB_CODIGO"), e.tipo);
+    c.setTexto(QStringLiteral("REG_CODIGO"), e.regime);
+    c.setTexto(QStringLiteral("DEC_IRREGULAR"), QStringLiteral("S"));
+    c.setTexto(QStringLiteral("DEC_SUBSTITUICAO"), ConversoesRetorno::FlagSN(e.substituicao));
+    c.setTexto(QStringLiteral("DEC_PROTOCOLO"), e.protocolo);
+    c.setTexto(QStringLiteral("RESP_CGC_CPF"), e.respCgcCpf);
+    c.setTexto(QStringLiteral("RETORNO_CODIGO"), retornoCodigo);
+    c.setTexto(QStringLiteral("DEC_SITUACAO"), QStringLiteral("E"));
+}
+
 void GravacaoRetorno::atualizaDeclaracao(const Evento &e, const QDate &primeiraEntrega,
                                          const QString &retornoCodigo, double decId)
 {
+    if (m_declaracaoPendente && decId == m_decIdPendente) {
+        // the columns the update names, bound the same way into the row about to be inserted
+        poeEvento(insercaoCompleta(QStringLiteral("DECLARACOES")), e, primeiraEntrega, retornoCodigo);
+        return;
+    }
     if (!m_atualizacaoCompleta)
         m_atualizacaoCompleta = &comando(
             QStringLiteral("UPDATE DECLARACOES SET MUNIC_CODIGO = :MUNIC_CODIGO, DEC_EXERCICIO = "
@@ -214,27 +257,19 @@ void GravacaoRetorno::atualizaDeclaracao(const Evento &e, const QDate &primeiraE
                            ":RETORNO_CODIGO, DEC_SITUACAO = :DEC_SITUACAO WHERE DEC_ID = :DEC_ID"));
     InsercaoEmLote &u = *m_atualizacaoCompleta;
     u.zera();
-    u.setTexto(QStringLiteral("MUNIC_CODIGO"), e.municipio);
-    u.setValor(QStringLiteral("DEC_EXERCICIO"), e.exercicio);
-    u.setValor(QStringLiteral("DEC_ENTREGA_DATA"), e.entrega);
-    u.setValor(QStringLiteral("DEC_ENTREGA_HORA"), e.horaEntrega);
-    u.setValor(QStringLiteral("DEC_PRIM_ENTREGA"), primeiraEntrega);
-    u.setValor(QStringLiteral("DEC_PROCESSAMENTO"), e.processamento);
-    u.setTexto(QStringLiteral("DAMEF_CODIGO"), e.damef);
-    u.setTexto(QStringLiteral("TIPO_CONTRIB_CODIGO"), e.tipo);
-    u.setTexto(QStringLiteral("REG_CODIGO"), e.regime);
-    u.setTexto(QStringLiteral("DEC_IRREGULAR"), QStringLiteral("S"));
-    u.setTexto(QStringLiteral("DEC_SUBSTITUICAO"), ConversoesRetorno::FlagSN(e.substituicao));
-    u.setTexto(QStringLiteral("DEC_PROTOCOLO"), e.protocolo);
-    u.setTexto(QStringLiteral("RESP_CGC_CPF"), e.respCgcCpf);
-    u.setTexto(QStringLiteral("RETORNO_CODIGO"), retornoCodigo);
-    u.setTexto(QStringLiteral("DEC_SITUACAO"), QStringLiteral("E"));
+    poeEvento(u, e, primeiraEntrega, retornoCodigo);
     u.setDouble(QStringLiteral("DEC_ID"), decId);
     u.executa();
 }
 
 void GravacaoRetorno::atualizaSituacao(const QString &situacao, const QDate &primeiraEntrega, double decId)
 {
+    if (m_declaracaoPendente && decId == m_decIdPendente) {
+        InsercaoEmLote &c = insercaoCompleta(QStringLiteral("DECLARACOES"));
+        c.setTexto(QStringLiteral("DEC_SITUACAO"), situacao);
+        c.setValor(QStringLiteral("DEC_PRIM_ENTREGA"), primeiraEntrega);
+        return;
+    }
     if (!m_atualizacaoSituacao)
         m_atualizacaoSituacao =
             &comando(QStringLiteral("UPDATE DECLARACOES SET DEC_SITUACAO = :DEC_SITUACAO, "

@@ -42,8 +42,13 @@ class GravacaoRetorno
     // One row of a table: every column at its type's zero, then the given values (and DEC_ID).
     void grava(const QString &tabela, const RegistrosDeclaracao::Atribuicoes &valores,
                const QVariant &decId = {});
-    // The declaration's row from its header fields; a field no column holds is left out.
+    // The declaration's row from its header fields; a field no column holds is left out. The row
+    // waits, bound, until the next declaration's row or descarrega(): the updates of its events
+    // change what is about to be inserted instead of a stored row, which costs the engine a second
+    // write. A row of the same number as the one waiting is written at once, with it.
     void gravaDeclaracao(const CamposCabecalho &cabecalho);
+    // Writes the declaration's row still waiting; before anything reads the declarations.
+    void descarrega();
     // One row of each pending detail table, with its totals computed for `regime`. A failing
     // results row (DEC_DRO) goes to `falhaResultados` and its values stay pending; any other
     // failure ends the writing.
@@ -63,6 +68,8 @@ class GravacaoRetorno
 
   private:
     InsercaoEmLote &comando(const QString &sql);
+    void poeEvento(InsercaoEmLote &c, const RegistrosDeclaracao::Evento &e, const QDate &primeiraEntrega,
+                   const QString &retornoCodigo);
     InsercaoEmLote &insercaoCompleta(const QString &tabela);
 
     TransacaoEmLote &m_tx;
@@ -73,6 +80,10 @@ class GravacaoRetorno
     // Positions worked out at a value's first row, by the number its source gives it: the header
     // field's, and each pending detail table's column's (-2 not yet known, -1 no such column).
     std::vector<int> m_posicoesCabecalho;
+    bool m_declaracaoPendente = false; // the declaration's row bound and not yet inserted
+    double m_decIdPendente = 0;
+    bool m_algumEscrito = false;
+    double m_ultimoEscrito = 0; // DEC_ID of the last row inserted
     struct Detalhe {
         InsercaoEmLote *comando = nullptr;
         int decId = -1;

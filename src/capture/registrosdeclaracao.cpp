@@ -29,7 +29,12 @@ int codigo(QStringView l, int a, int b)
 struct Lista {
     QString tabela;
     Atribuicoes itens;
-    void poe(const QString &parametro, const QVariant &v) { itens.append({tabela, parametro, v}); }
+    void poe(const QString &parametro, const QVariant &v)
+    {
+        if (itens.isEmpty())
+            itens.reserve(24); // the longest record's fields: one allocation per record
+        itens.append({tabela, parametro, v});
+    }
 };
 
 } // namespace
