@@ -49,7 +49,22 @@ BuscaCampo BuscaCampoEm(const ClientDataSet &campos)
             destinos->insert(retorno,
                              campos.valor(linha, QStringLiteral("CAMPO_DESTINO")).toString().trimmed());
     }
-    return [destinos](const QString &codigo) { return destinos->value(codigo); };
+    // codes of three digits, as the file has them, by their number: no hashing per record
+    auto porNumero = std::make_shared<std::array<QString, 1000>>();
+    for (auto it = destinos->cbegin(); it != destinos->cend(); ++it) {
+        const QString &c = it.key();
+        if (c.size() == 3 && c[0].isDigit() && c[1].isDigit() && c[2].isDigit() && c[0].unicode() < 128 &&
+            c[1].unicode() < 128 && c[2].unicode() < 128)
+            (*porNumero)[size_t(c.toInt())] = it.value();
+    }
+    return [destinos, porNumero](const QString &codigo) {
+        if (codigo.size() == 3) {
+            const char16_t a = codigo[0].unicode(), b = codigo[1].unicode(), c = codigo[2].unicode();
+            if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' && c >= u'0' && c <= u'9')
+                return (*porNumero)[size_t((a - u'0') * 100 + (b - u'0') * 10 + (c - u'0'))];
+        }
+        return destinos->value(codigo);
+    };
 }
 
 QString Ultimos2(QStringView linha)

@@ -13,14 +13,14 @@ IndiceDeNomes::Lembrado &IndiceDeNomes::lugar(const QString &nome) const
 int IndiceDeNomes::indice(const QString &nome) const
 {
     Lembrado &l = lugar(nome);
-    if (l.indice >= 0 && l.nome.constData() == nome.constData() && l.nome.size() == nome.size())
+    if (l.geracao >= 0 && l.nome.constData() == nome.constData() && l.nome.size() == nome.size() &&
+        (l.indice >= 0 || l.geracao == m_geracao))
         return l.indice;
     const auto it = m_porTexto.constFind(nome);
-    if (it == m_porTexto.cend())
-        return -1; // not remembered: the name may be given later
     l.nome = nome;
-    l.indice = *it;
-    return *it;
+    l.indice = it == m_porTexto.cend() ? -1 : *it;
+    l.geracao = m_geracao;
+    return l.indice;
 }
 
 int IndiceDeNomes::insere(const QString &nome)
@@ -31,5 +31,6 @@ int IndiceDeNomes::insere(const QString &nome)
     const int novo = int(m_nomes.size());
     m_nomes << nome;
     m_porTexto.insert(nome, novo);
+    ++m_geracao; // every name remembered as absent is looked up again
     return novo;
 }

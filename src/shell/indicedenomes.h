@@ -24,10 +24,12 @@ class IndiceDeNomes
     struct Lembrado {
         QString nome;
         int indice = -1;
+        int geracao = -1; // an absent name is remembered only until a name is numbered
     };
     Lembrado &lugar(const QString &nome) const;
 
     QHash<QString, int> m_porTexto;
     QStringList m_nomes;
+    int m_geracao = 0;
     mutable std::unique_ptr<std::array<Lembrado, 256>> m_porEndereco;
 };

@@ -21,4 +21,9 @@ TEST(NameIndex, NamesAreFoundByTextWhateverStringCarriesThem)
     EXPECT_EQ(nomes.tamanho(), 9);
     EXPECT_EQ(nomes.nome(1), QString("VALOR"));
     EXPECT_EQ(nomes.indice(QString()), -1);
+    // a name looked up while absent is found once numbered, through the same string
+    const QString depois = QStringLiteral("DEPOIS");
+    EXPECT_EQ(nomes.indice(depois), -1);
+    EXPECT_EQ(nomes.insere(QString("DEP") + "OIS"), 9);
+    EXPECT_EQ(nomes.indice(depois), 9);
 }
