@@ -110,8 +110,7 @@ struct InsercaoEmLote::Impl {
     std::vector<std::array<char, 8>> binarios; // numbers, dates and times, in the engine's own form
     std::vector<short> nulos;
     // a WIN1252 text column's value in the column's own shape (length, then the bytes, room for
-    // the longest): the message the engine is handed keeps one layout from row to row, so it is
-    // not worked out again for each row
+    // the longest): the statement's input keeps one layout from row to row, whatever the length
     std::vector<QByteArray> variaveis;
     std::vector<short> tipoOriginal;
     std::vector<short> escalaOriginal;
@@ -321,28 +320,20 @@ bool InsercaoEmLote::poeInteiroNaColuna(int i, qint64 valor)
 {
     if (d->escalaOriginal[size_t(i)] != 0)
         return false;
+    auto poe = [&](auto x, short tipo) {
+        poeBinario(i, tipo, &x, sizeof x);
+        return true;
+    };
+    auto cabe = [valor](auto minimo, auto maximo) { return valor >= minimo && valor <= maximo; };
+    using Long = std::numeric_limits<ISC_LONG>;
+    using Short = std::numeric_limits<ISC_SHORT>;
     switch (d->tipoOriginal[size_t(i)]) {
-    case SQL_INT64: {
-        const ISC_INT64 x = valor;
-        poeBinario(i, SQL_INT64, &x, sizeof x);
-        return true;
-    }
+    case SQL_INT64:
+        return poe(ISC_INT64(valor), SQL_INT64);
     case SQL_LONG:
-        if (valor < std::numeric_limits<ISC_LONG>::min() || valor > std::numeric_limits<ISC_LONG>::max())
-            return false;
-        {
-            const ISC_LONG x = ISC_LONG(valor);
-            poeBinario(i, SQL_LONG, &x, sizeof x);
-        }
-        return true;
+        return cabe(Long::min(), Long::max()) && poe(ISC_LONG(valor), SQL_LONG);
     case SQL_SHORT:
-        if (valor < std::numeric_limits<ISC_SHORT>::min() || valor > std::numeric_limits<ISC_SHORT>::max())
-            return false;
-        {
-            const ISC_SHORT x = ISC_SHORT(valor);
-            poeBinario(i, SQL_SHORT, &x, sizeof x);
-        }
-        return true;
+        return cabe(Short::min(), Short::max()) && poe(ISC_SHORT(valor), SQL_SHORT);
     default:
         return false;
     }
