@@ -1,11 +1,11 @@
-# Logic libraries never need Qt Widgets or Qt PrintSupport (windows and printers live in the
+# Logic libraries never need Qt Widgets, Qt Charts or Qt PrintSupport (windows and printers live in the
 # widgets libraries). Made a build fact three ways:
 #  - no logic library may depend, even through another of ours, on those modules;
 #  - each logic library is linked whole into a small program with only its own dependencies, so a
 #    Widgets or PrintSupport symbol it uses fails the link;
 #  - no logic source may include a header of those modules (<QtWidgets/...> would compile, since
 #    Qt's include root is on every path).
-set(ORBEL_MODULOS_PROIBIDOS Qt6::Widgets Qt6::PrintSupport Qt::Widgets Qt::PrintSupport)
+set(ORBEL_MODULOS_PROIBIDOS Qt6::Widgets Qt6::PrintSupport Qt6::Charts Qt::Widgets Qt::PrintSupport Qt::Charts)
 
 function(orbel_dependencias_proibidas alvo raiz visitados)
   if(NOT TARGET ${alvo} OR "${alvo}" IN_LIST ${visitados})

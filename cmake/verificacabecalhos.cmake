@@ -1,7 +1,7 @@
-# Fails when a logic source includes a Qt Widgets or Qt PrintSupport header; see logicasemwidgets.cmake.
+# Fails when a logic source includes a Qt Widgets, Qt PrintSupport or Qt Charts header; see logicasemwidgets.cmake.
 set(proibidos)
 foreach(fonte ${FONTES})
-  file(STRINGS ${fonte} linhas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QtPrintSupport)")
+  file(STRINGS ${fonte} linhas REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](QtWidgets|QtPrintSupport|QtCharts)")
   if(linhas)
     list(APPEND proibidos "${fonte}: ${linhas}")
   endif()

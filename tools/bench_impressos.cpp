@@ -13,7 +13,6 @@
 #include "shell/scriptedui.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,11 +49,7 @@ int main(int argc, char **argv)
     if (pasta.isEmpty())
         pasta = temporario.path();
     const QString home = pasta + QStringLiteral("/home");
-    preparaHomeDeBenchmark(home);
-    const QString banco = home + QStringLiteral("/bd/ORBEL.GDB");
-    QFile::remove(banco);
-    if (!QFile::copy(origem + QStringLiteral("/bd/ORBEL.GDB"), banco))
-        falha(QStringLiteral("não foi possível copiar o banco de ") + origem);
+    preparaHomeDeBenchmark(home, origem);
 
     ScriptedUi ui;
     TdmPrincipal dm(ui);

@@ -1,13 +1,14 @@
 // Report benchmark on a state-size home, all seventeen items in one run: one municipality's report
-// as a CSV file and as a PDF (the pages the preview would show), the "Agrupados" report of the items
-// that have one, then the "Separados" walk of each item over every municipality; wall and processor
-// seconds side by side, the peak memory after each phase. It also checks that the eight named indexes
-// are active and shows which of them the statements' plans use.
+// as a CSV file and as a PDF (the pages the preview would show), the contest dossier of that
+// municipality, the "Agrupados" report of the items that have one, then the "Separados" walk of each
+// item over every municipality; wall and processor seconds side by side, the peak memory after each
+// phase. It also checks that the eight named indexes are active and shows which of them the
+// statements' plans use.
 //   bench_relatorios [--origem HOME] [--pasta DIR] [--municipio CODIGO] [--itens 0,9,11]
 // --origem names a home that holds a captured state (its database is copied, never touched);
 // without it a state of 50 municipalities of 4,000 taxpayers (half deliver) is generated and
-// captured first. Targets: a single-municipality report under 2 s, "Agrupados" under 10 s, a walk
-// under 30 s.
+// captured first. Targets: a single-municipality report under 2 s, the dossier and "Agrupados" under
+// 10 s, a walk under 30 s.
 
 #include "capture/capturaarquivos.h"
 #include "data/fbconexao.h"
@@ -15,6 +16,7 @@
 #include "homebenchmark.h"
 #include "reports/configuracaorelatorios.h"
 #include "reports/demonstrativosmunicipais.h"
+#include "reports/dossie.h"
 #include "reports/engine/pintarelatorio.h"
 #include "reports/exportacsv.h"
 #include "reports/listascontribuintes.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -147,13 +150,7 @@ int main(int argc, char **argv)
     if (pasta.isEmpty())
         pasta = temporario.path();
     const QString home = pasta + QStringLiteral("/home");
-    preparaHomeDeBenchmark(home);
-    if (!origem.isEmpty()) {
-        const QString banco = home + QStringLiteral("/bd/ORBEL.GDB");
-        QFile::remove(banco);
-        if (!QFile::copy(origem + QStringLiteral("/bd/ORBEL.GDB"), banco))
-            falha(QStringLiteral("não foi possível copiar o banco de ") + origem);
-    }
+    preparaHomeDeBenchmark(home, origem);
 
     ScriptedUi ui;
     TdmPrincipal dm(ui);
@@ -166,23 +163,11 @@ int main(int argc, char **argv)
     if (dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO")).isEmpty())
         dm.GravaParametro(QStringLiteral("DATALIMITE_DEFINITIVO"), QStringLiteral("15/04/2024"));
 
-    QSqlQuery q(dm.MainConnection());
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM DECLARACOES"));
-    q.next();
-    const qint64 declaracoes = q.value(0).toLongLong();
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM ATIVOS"));
-    q.next();
-    const qint64 ativos = q.value(0).toLongLong();
-    if (municipio.isEmpty()) {
-        // the municipality with the most declarations: the largest single report
-        q.exec(QStringLiteral(
-            "SELECT FIRST 1 MUNIC_CODIGO FROM DECLARACOES GROUP BY MUNIC_CODIGO ORDER BY COUNT(*) DESC"));
-        q.next();
-        municipio = q.value(0).toString();
-    }
-    q.finish();
+    const EstadoBenchmark estado = descreveEstado(dm, municipio);
+    municipio = estado.municipio;
     std::printf("Estado: %lld contribuintes ativos, %lld declarações, %d municípios; município %s\n\n",
-                ativos, declaracoes, int(dm.cdsMunicipios.recordCount()), municipio.toUtf8().constData());
+                estado.ativos, estado.declaracoes, int(dm.cdsMunicipios.recordCount()),
+                municipio.toUtf8().constData());
 
     TContextoRelatorio contexto;
     SaidaPdf saida;
@@ -252,6 +237,17 @@ int main(int argc, char **argv)
     }
     std::printf("Pico de memória após os relatórios de um município: %.0f MB\n\n", picoMemoriaMb());
 
+    // the contest dossier of the same municipality: the index, VAF A and B statements, the largest
+    // falls and the omitted and refused lists in one numbered file (target: under 10 s)
+    {
+        const QString dossie = pasta + QStringLiteral("/dossie.pdf");
+        const Medida m = mede([&] { GeraDossie(dm, ui, municipio, u'P', dossie); });
+        std::printf("Dossiê de contestação (um município): %.2f s, %.2f s de processador, %lld KB%s\n", m.s,
+                    m.proc, QFileInfo(dossie).size() / 1024, meta(m.s < 10));
+        QFile::remove(dossie);
+        std::printf("Pico de memória após o dossiê: %.0f MB\n\n", picoMemoriaMb());
+    }
+
     std::printf("%-4s %-40s %7s %7s %8s %8s\n", "Item", "Agrupados (um arquivo)", "s", "proc s", "arquivos",
                 "linhas");
     for (int item : itens) {
@@ -293,7 +289,7 @@ int main(int argc, char **argv)
                 usados.insert(n);
     }
     fb.desconecta();
-    q = QSqlQuery(dm.MainConnection());
+    QSqlQuery q(dm.MainConnection());
     std::printf("\nÍndices nomeados:\n");
     for (const QString &n : nomeados) {
         q.prepare(QStringLiteral(

@@ -12,6 +12,7 @@
 #include "maintenance/widgets/frmlimpezabase.h"
 #include "maintenance/widgets/frmrestauracao.h"
 #include "reports/widgets/tfrmconfig.h"
+#include "reports/widgets/tfrmpainelvaf.h"
 #include "shell/formatacao.h"
 #include "shell/orbelerror.h"
 #include "shell/widgets/figuras.h"
@@ -28,6 +29,10 @@ void RegistraJanelas(TfrmPrincipal &principal, TdmPrincipal &dm)
                              [&dm] { MostraJanela<TfrmCapturaAtivoRetorno>(dm); });
     principal.registraJanela(QStringLiteral("LimparBase"), [&dm] { MostraJanela<TfrmLimpezaBase>(dm); });
     principal.registraJanela(QStringLiteral("Relatorios"), [&dm] { MostraJanela<TfrmConfig>(dm); });
+    principal.registraJanela(QStringLiteral("PainelVaf"), [&dm] { AbrePainelVaf(dm); });
+    // the panel's rows open the declarations browser, which lives in a library built on the panel's
+    TfrmPainelVaf::defineAberturaDeclaracao(
+        [](TdmPrincipal &banco, const QString &ie) { MostraJanela<TfrmDeclaracoes>(banco, banco.ui(), ie); });
     principal.registraJanela(QStringLiteral("Backup"), [&dm] { MostraJanela<TfrmCopiaSeguranca>(dm); });
     principal.registraJanela(QStringLiteral("Restore"), [&dm] { MostraJanela<TfrmRestauracao>(dm); });
     principal.registraJanela(QStringLiteral("Ativos"), [&dm] { MostraJanela<TfrmAtivos>(dm, dm.ui()); });

@@ -8,6 +8,7 @@
 #include "shell/plataforma.h"
 #include "shell/textodomotor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -149,11 +150,14 @@ int executa(const Subcomando &s, const LinhaDeComando &lc, int &argc, char **arg
             return erroDeUso(s.argumentos[i].faltando, ajuda);
 
     std::unique_ptr<QCoreApplication> app;
-    if (s.aplicacao == Subcomando::Aplicacao::Desenho) {
+    if (s.aplicacao != Subcomando::Aplicacao::Nucleo) {
         // pictures are drawn offscreen: no display needed
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        if (s.aplicacao == Subcomando::Aplicacao::Widgets)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

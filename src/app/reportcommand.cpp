@@ -104,18 +104,15 @@ int ExecutaRelatorio(const PedidoRelatorio &p)
         g.impressora = p.saida == PedidoRelatorio::Impressora;
         g.saida = saida.get();
         if (g.modo == ModoMunicipios::ApenasMunicipio) {
-            const ClientDataSet &municipios = dm.cdsMunicipios;
-            for (int linha = 0; linha < municipios.recordCount(); ++linha)
-                if (municipios.valor(linha, QStringLiteral("MUNIC_CODIGO")).toString() == p.municipio) {
-                    g.codigoMunicipio = p.municipio;
-                    g.nomeMunicipio = municipios.valor(linha, QStringLiteral("MUNIC_NOME")).toString();
-                }
-            if (g.codigoMunicipio.isEmpty()) {
+            const std::optional<QString> nome = NomeDoMunicipio(dm, p.municipio);
+            if (!nome) {
                 EscreveLinha(
                     stderr,
                     QStringLiteral("O município %1 não existe na tabela de municípios.").arg(p.municipio));
                 return 1;
             }
+            g.codigoMunicipio = p.municipio;
+            g.nomeMunicipio = *nome;
         }
         TContextoRelatorio contexto;
         if (GeraRelatorios(dm, ui, contexto, g) == ResultadoGeracao::Recusada)

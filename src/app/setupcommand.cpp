@@ -5,6 +5,7 @@
 
 #include "data/criabanco.h"
 #include "data/parametrossistema.h"
+#include "reports/cartas.h"
 #include "shell/figurasavisos.h"
 #include "shell/inifile.h"
 #include "shell/instalaajuda.h"
@@ -45,9 +46,9 @@ int ExecutaSetup(const OpcoesSetup &opcoes, QString *mensagem)
     // what this run creates, so that a failure takes it away again (a half-made home would be taken
     // for an installed one)
     QStringList criados;
-    for (const QString &p :
-         {QString(), QStringLiteral("/bd"), QStringLiteral("/temp"), QStringLiteral("/bin"),
-          QStringLiteral("/Backup"), QStringLiteral("/ORBEL.ini"), QStringLiteral("/ORBEL.HLP")})
+    for (const QString &p : {QString(), QStringLiteral("/bd"), QStringLiteral("/temp"),
+                             QStringLiteral("/bin"), QStringLiteral("/Backup"), QStringLiteral("/ORBEL.ini"),
+                             QStringLiteral("/ORBEL.HLP"), QStringLiteral("/Cartas.txt")})
         if (!QFileInfo::exists(home + p))
             criados << home + p;
     std::optional<TravaEscrita> trava;
@@ -67,6 +68,7 @@ int ExecutaSetup(const OpcoesSetup &opcoes, QString *mensagem)
         GravaFigurasAvisos(home + QStringLiteral("/bin"));
         GravaAvisosExemplo(home + QStringLiteral("/bin"));
         InstalaAjuda(home + QStringLiteral("/ORBEL.HLP"));
+        InstalaModeloCartas(home + QStringLiteral("/Cartas.txt")); // an edited one is kept
 
         // made beside and swapped in whole: a failure keeps the database that was there
         const QString novo = home + QStringLiteral("/bd/") + kBancoNovo;

@@ -12,8 +12,9 @@
 // of every subcommand is Subcomandos() (subcomandos.cpp); adding one is a line there and a file.
 struct Subcomando {
     // What the subcommand needs from Qt: most run on Qt Core alone; those that draw pictures get
-    // Qt Gui on the offscreen platform, so none needs a display.
-    enum class Aplicacao { Nucleo, Desenho };
+    // Qt Gui on the offscreen platform, so none needs a display; those that draw through widgets
+    // (Qt Charts) get Qt Widgets, also offscreen.
+    enum class Aplicacao { Nucleo, Desenho, Widgets };
 
     struct Argumento {
         QString nome;      // as shown in the usage line: "ARQUIVO.zip"

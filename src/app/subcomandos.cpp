@@ -9,6 +9,11 @@ Subcomando SubcomandoRelatorio();
 Subcomando SubcomandoParametros();
 Subcomando SubcomandoImprimeDeclaracao();
 
+// contest
+Subcomando SubcomandoPainel();
+Subcomando SubcomandoDossie();
+Subcomando SubcomandoCartas();
+
 // maintenance
 Subcomando SubcomandoBackup();
 Subcomando SubcomandoRestore();
@@ -23,6 +28,11 @@ const QList<Subcomando> &Subcomandos()
         SubcomandoRelatorio(),
         SubcomandoParametros(),
         SubcomandoImprimeDeclaracao(),
+
+        // contest
+        SubcomandoPainel(),
+        SubcomandoDossie(),
+        SubcomandoCartas(),
 
         // maintenance
         SubcomandoBackup(),

@@ -55,6 +55,14 @@ TotalRelatorio TotalRelatorio::se(FiltroTotal::Condicao condicao, const QString 
     return t;
 }
 
+double TotalRelatorio::parcela(const CursorRelatorio &linha) const
+{
+    const QString testado = filtro.campo.isEmpty() ? campo : filtro.campo;
+    if (!filtro.aceita(testado.isEmpty() ? QVariant() : linha.valor(testado)))
+        return 0;
+    return campo.isEmpty() ? 1 : filtro.parcela(linha.valor(campo));
+}
+
 TotalRelatorio TotalRelatorio::absoluto() const
 {
     TotalRelatorio t = *this;

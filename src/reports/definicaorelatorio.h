@@ -50,6 +50,9 @@ struct TotalRelatorio {
     TotalRelatorio se(FiltroTotal::Condicao condicao, const QString &campoTestado = {}) const;
     TotalRelatorio absoluto() const;
     TotalRelatorio doGrupo(const QString &grupo) const;
+    // What the current row of `linha`, printed, adds to the total: as the engine counts and sums
+    // it, for a reader of the report's figures that lays out no pages.
+    double parcela(const CursorRelatorio &linha) const;
 
     QString nome;
     QString campo; // empty for a count

@@ -17,16 +17,6 @@ namespace
 
 const QString kIndice = QStringLiteral("0.000000;-;-");
 
-// The index is stored as text with a decimal comma ("0,1234567"); its mask wants the number.
-QVariant IndiceComoNumero(const QVariant &texto)
-{
-    if (texto.isNull())
-        return texto;
-    bool ok = false;
-    const double v = texto.toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok ? QVariant(v) : texto;
-}
-
 // A money value of the index statement, right-aligned after its label.
 PecaLinha Moeda(const QString &campo)
 {
@@ -49,6 +39,15 @@ PecaLinha Soma(const QString &total)
 }
 
 } // namespace
+
+QVariant IndiceComoNumero(const QVariant &texto)
+{
+    if (texto.isNull())
+        return texto;
+    bool ok = false;
+    const double v = texto.toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok ? QVariant(v) : texto;
+}
 
 DefinicaoRelatorio DefinicaoIndices()
 {

@@ -14,6 +14,9 @@ DefinicaoRelatorio DefinicaoVAF_A_Credito_Externo();
 DefinicaoRelatorio DefinicaoVAF_B_Espelho();
 DefinicaoRelatorio DefinicaoVAF_B_Debito();
 DefinicaoRelatorio DefinicaoVAF_C();
+// The index is stored as text with a decimal comma ("0,1234567"); as a number for masks and sums
+// (the text unchanged when it reads as none).
+QVariant IndiceComoNumero(const QVariant &texto);
 // The statement of the one file of every municipality's index.
 const QString &SqlIndicesTodos();
 

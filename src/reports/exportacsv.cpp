@@ -14,7 +14,37 @@
 namespace
 {
 const QString kFalha = QStringLiteral("Falha na Exportação");
+
+// A value a spreadsheet reads as one cell: quoted, its quotes doubled, when it holds the separator,
+// a quote or a line break.
+QString Celula(const QString &valor)
+{
+    if (!valor.contains(u';') && !valor.contains(u'"') && !valor.contains(u'\r') && !valor.contains(u'\n'))
+        return valor;
+    return u'"' + QString(valor).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
 } // namespace
+
+void GravaArquivoCsv(CursorRelatorio &dados, const QString &caminho, bool aspas)
+{
+    QString texto;
+    const QStringList colunas = dados.campos();
+    for (const QString &c : colunas)
+        texto += (aspas ? Celula(c) : c) + u';';
+    texto += QStringLiteral("\r\n");
+    while (dados.proxima()) {
+        for (int i = 0; i < colunas.size(); ++i) {
+            const QString valor = Formatacao::textoSimples(dados.valor(i));
+            texto += (aspas ? Celula(valor) : valor) + u';';
+        }
+        texto += QStringLiteral("\r\n");
+    }
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Win1252::encode(texto)) < 0 ||
+        !ConcluiGravacao(arquivo))
+        throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1.\r\n%2")
+                             .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+}
 
 QString PastaRelatoriosDoDia(const QDate &dia)
 {
@@ -36,26 +66,11 @@ QString ExportaCSV(UserInterface &ui, CursorRelatorio &dados, const QString &nom
         return {};
     }
 
-    QString texto;
-    const QStringList colunas = dados.campos();
-    for (const QString &c : colunas)
-        texto += c + u';';
-    texto += QStringLiteral("\r\n");
-    while (dados.proxima()) {
-        for (int i = 0; i < colunas.size(); ++i)
-            texto += Formatacao::textoSimples(dados.valor(i)) + u';';
-        texto += QStringLiteral("\r\n");
-    }
-
     const QString caminho = pasta + nomeArquivo;
     if (!QDir().mkpath(pasta))
         throw OrbelError(
             QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Win1252::encode(texto)) < 0 ||
-        !ConcluiGravacao(arquivo))
-        throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1.\r\n%2")
-                             .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
+    GravaArquivoCsv(dados, caminho);
 
     if (avisa)
         ui.informa(QStringLiteral("Finalização da Exportação"),

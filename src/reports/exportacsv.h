@@ -18,3 +18,9 @@ QString PastaRelatoriosDoDia(const QDate &dia = QDate::currentDate());
 // cannot be written raises an error naming it.
 QString ExportaCSV(UserInterface &ui, CursorRelatorio &dados, const QString &nomeArquivo, bool avisa,
                    const QDate &dia = QDate::currentDate(), bool emEdicao = false);
+
+// The rows of a cursor standing before its first row, laid out as ExportaCSV lays them, written to
+// `caminho` whole or not at all (a temporary file beside it, renamed over it once complete). With
+// `aspas` a value holding ";", a quote or a line break is quoted with its quotes doubled, so that it
+// stays one cell; the control reports keep their files unquoted. Raises an error naming the file.
+void GravaArquivoCsv(CursorRelatorio &dados, const QString &caminho, bool aspas = false);

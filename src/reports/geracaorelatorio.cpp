@@ -33,6 +33,53 @@ bool nomeia(const QString &sql, const QString &parametro)
 
 } // namespace
 
+bool PreparaConsulta(QSqlQuery &q, const ConsultaRelatorio &consulta, const TContextoRelatorio &c)
+{
+    const bool todos = !consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
+    PreparaConsulta(q, todos ? consulta.sqlTodos : consulta.sql, consulta, c);
+    return todos;
+}
+
+void PreparaConsulta(QSqlQuery &q, const QString &sql, const ConsultaRelatorio &consulta,
+                     const TContextoRelatorio &c)
+{
+    q.finish();
+    if (!q.prepare(sql))
+        throw OrbelError(q.lastError().text());
+    for (const ParametroConsulta &p : consulta.parametros)
+        if (nomeia(sql, p.nome))
+            q.bindValue(u':' + p.nome,
+                        p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
+}
+
+QDate DataLimiteDoIndice(TdmPrincipal &dm, QChar indice)
+{
+    const QString chave =
+        indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
+    const QString texto = dm.LeParametro(chave).trimmed();
+    return texto.isEmpty() ? QDate() : Formatacao::leData(texto);
+}
+
+QDate DataLimiteExigida(TdmPrincipal &dm, QChar indice)
+{
+    if (indice != u'P' && indice != u'D')
+        throw OrbelError(QStringLiteral("Favor informar o índice"));
+    const QDate limite = DataLimiteDoIndice(dm, indice);
+    if (limite.isNull())
+        throw OrbelError(
+            QStringLiteral("Favor inserir data limite na tela de configutrações de parametros."));
+    return limite;
+}
+
+std::optional<QString> NomeDoMunicipio(TdmPrincipal &dm, const QString &codigo)
+{
+    const ClientDataSet &municipios = dm.cdsMunicipios;
+    for (int linha = 0; linha < municipios.recordCount(); ++linha)
+        if (municipios.valor(linha, QStringLiteral("MUNIC_CODIGO")).toString() == codigo)
+            return municipios.valor(linha, QStringLiteral("MUNIC_NOME")).toString();
+    return std::nullopt;
+}
+
 void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
 {
     const TContextoRelatorio &c = exec.contexto;
@@ -58,15 +105,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
         }
     } encerra{exec, layout, aviso};
 
-    const bool todos = !d.consulta.sqlTodos.isEmpty() && c.TodosMunicipios();
-    const QString &sql = todos ? d.consulta.sqlTodos : d.consulta.sql;
-    q.finish();
-    if (!q.prepare(sql))
-        throw OrbelError(q.lastError().text());
-    for (const ParametroConsulta &p : d.consulta.parametros)
-        if (nomeia(sql, p.nome))
-            q.bindValue(u':' + p.nome,
-                        p.valor == ValorContexto::Nenhum ? p.constante : ValorParaConsulta(c, p.valor));
+    const bool todos = PreparaConsulta(q, d.consulta, c);
 
     if (!d.aviso.isEmpty()) {
         exec.ui.aguarde(avisoDe(d, c, todos));
@@ -109,15 +148,7 @@ void GeraRelatorio(const DefinicaoRelatorio &d, ExecucaoRelatorio &exec)
 ResultadoGeracao GeraRelatorios(TdmPrincipal &dm, UserInterface &ui, TContextoRelatorio &c,
                                 const PedidoGeracao &p)
 {
-    if (p.indice != u'P' && p.indice != u'D')
-        throw OrbelError(QStringLiteral("Favor informar o índice"));
-    const QString chave =
-        p.indice == u'D' ? QStringLiteral("DATALIMITE_DEFINITIVO") : QStringLiteral("DATALIMITE_PROVISORIO");
-    const QString textoLimite = dm.LeParametro(chave).trimmed();
-    if (textoLimite.isEmpty())
-        throw OrbelError(
-            QStringLiteral("Favor inserir data limite na tela de configutrações de parametros."));
-    const QDate limite = Formatacao::leData(textoLimite);
+    const QDate limite = DataLimiteExigida(dm, p.indice);
     if (p.modo == ModoMunicipios::ApenasMunicipio && p.codigoMunicipio.isEmpty())
         throw OrbelError(QStringLiteral("Favor selecionar o município"));
 

@@ -1,8 +1,6 @@
 #include "reports/listasdeclaracoes.h"
 
-#include "data/tdmprincipal.h"
 #include "reports/geracaorelatorio.h"
-#include "shell/formatacao.h"
 #include "shell/orbelerror.h"
 
 namespace
@@ -230,10 +228,10 @@ void Declaracoes_Aceitas_Por_Responsavel(ExecucaoRelatorio &exec)
 void Entregues_Fora_Prazo(ExecucaoRelatorio &exec)
 {
     // the definitive limit date, whatever index is chosen
-    const QString limite = exec.dm.LeParametro(QStringLiteral("DATALIMITE_DEFINITIVO")).trimmed();
-    if (limite.isEmpty())
+    const QDate limite = DataLimiteDoIndice(exec.dm, u'D');
+    if (limite.isNull())
         throw OrbelError(QStringLiteral("Favor informar a data limite do índice definitivo"));
-    exec.contexto.DataLimite = Formatacao::leData(limite);
+    exec.contexto.DataLimite = limite;
     GeraRelatorio(TForm_rel_entregue_fora_prazo(), exec);
 }
 

@@ -52,14 +52,26 @@ QVector<ColunaRelatorio> tresColunas(const QString &ie, const QString &nome, con
     return {{"IE", ie, 26}, {"Razão social", nome, 150}, {kVafProprio, vaf, 35, kInteiro, Direita}};
 }
 
-// The comparison's difference: a missing value counts as 0, both taken with four decimals.
-QVariant diferenca(const Relatorio &r)
+QString selecaoComparativo()
+{
+    // DEC_ID, outside the declared fields, lets the panel open a row's declaration.
+    // "+ 0" on the declaration's key: the server starts from the municipality's declarations rather
+    // than from every VAF row of the state (the rows are the same)
+    return "SELECT DECLARACOES.MUNIC_CODIGO, MUNICIPIOS.MUNIC_NOME, DECLARACOES.DEC_IE, "
+           "DECLARACOES.DEC_NOME, DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, "
+           "(DEC_VAF.TOTAL_GERAL_VAF - DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF, "
+           "DECLARACOES.DEC_ID "
+           "FROM MUNICIPIOS INNER JOIN DECLARACOES ON (MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) "
+           "INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID + 0 = DEC_VAF.DEC_ID) WHERE ";
+}
+
+} // namespace
+
+QVariant DiferencaVaf(const Relatorio &r)
 {
     const auto fixo = [&r](const char *campo) { return std::llround(r.valor(campo).toDouble() * 10000); };
     return double(fixo("TOTAL_GERAL_VAF") - fixo("TOTAL_GERAL_VAF_ANO_ANTERIOR")) / 10000;
 }
-
-} // namespace
 
 DefinicaoRelatorio TForm_rel_VAF_CAE()
 {
@@ -213,14 +225,7 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
     d.tituloPagina = {"Comparativo VAF (Ano exercício) / VAF (Ano anterior)"};
     d.municipio = {O::DaLinha, "MUNIC_NOME"};
     d.titulosNoCabecalho = false;
-    // "+ 0" on the declaration's key: the server starts from the municipality's declarations rather
-    // than from every VAF row of the state (the rows are the same)
-    const QString selecao =
-        "SELECT DECLARACOES.MUNIC_CODIGO, MUNICIPIOS.MUNIC_NOME, DECLARACOES.DEC_IE, DECLARACOES.DEC_NOME, "
-        "DEC_VAF.TOTAL_GERAL_VAF, DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, (DEC_VAF.TOTAL_GERAL_VAF - "
-        "DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR) DIFERENCA_VAF FROM MUNICIPIOS INNER JOIN DECLARACOES ON "
-        "(MUNICIPIOS.MUNIC_CODIGO = DECLARACOES.MUNIC_CODIGO) INNER JOIN DEC_VAF ON (DECLARACOES.DEC_ID + 0 "
-        "= DEC_VAF.DEC_ID) WHERE ";
+    const QString selecao = selecaoComparativo();
     const QString comum = " (DECLARACOES.DEC_SITUACAO = :DEC_SITUACAO) ORDER BY DECLARACOES.DEC_NOME";
     d.consulta.sql = selecao +
                      "(DECLARACOES.MUNIC_CODIGO = :MUNIC_CODIGO) AND (DECLARACOES.DEC_EXERCICIO = "
@@ -239,7 +244,7 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
                  {"Razão social", "DEC_NOME", 72},
                  {"VAF", "TOTAL_GERAL_VAF", 28, kInteiro, Direita},
                  {"Vaf (Ano Anterior)", "TOTAL_GERAL_VAF_ANO_ANTERIOR", 32, kInteiro, Direita},
-                 ColunaRelatorio::calculada("Diferença", diferenca, 28, kInteiro, Direita)};
+                 ColunaRelatorio::calculada("Diferença", DiferencaVaf, 28, kInteiro, Direita)};
     const QString ano = "TOTAL_GERAL_VAF", anterior = "TOTAL_GERAL_VAF_ANO_ANTERIOR";
     d.totais = {TotalRelatorio::soma("anoPositivos", ano).se(F::Positivo).doGrupo("todos"),
                 TotalRelatorio::soma("anoNegativos", ano).se(F::Negativo).doGrupo("todos"),
@@ -262,6 +267,26 @@ DefinicaoRelatorio TqrptDiferenca_VAF()
         linha("Total VAF negativos (Ano anterior):", "anteriorNegativos", "Vaf (Ano Anterior)")};
     d.grupos = {g};
     d.arquivo = "_Dec_Comparativo_VAF.csv";
+    return d;
+}
+
+DefinicaoRelatorio DefinicaoMaioresQuedasVaf(int quantos)
+{
+    DefinicaoRelatorio d = TqrptDiferenca_VAF();
+    d.titulo = "Maiores quedas do VAF";
+    d.tituloPagina = {QStringLiteral("Comparativo VAF (Ano exercício) / VAF (Ano anterior) - As %1 maiores "
+                                     "quedas")
+                          .arg(quantos)};
+    // a fall as the comparison computes the difference: a missing value counts as 0
+    const QString queda =
+        "(COALESCE(DEC_VAF.TOTAL_GERAL_VAF, 0) - COALESCE(DEC_VAF.TOTAL_GERAL_VAF_ANO_ANTERIOR, 0))";
+    d.consulta.sql = selecaoComparativo() +
+                     "(DECLARACOES.MUNIC_CODIGO = :MUNIC_CODIGO) AND (DECLARACOES.DEC_EXERCICIO = "
+                     ":ANO_EXERCICIO) AND (DECLARACOES.DEC_SITUACAO = :DEC_SITUACAO) AND " +
+                     queda + " < 0 ORDER BY " + queda + " ASC, DECLARACOES.DEC_NOME ROWS :QUANTOS";
+    d.consulta.sqlTodos.clear();
+    d.consulta.parametros << ParametroConsulta("QUANTOS", QVariant(quantos));
+    d.aviso = "  Gerando relatório Maiores quedas do VAF";
     return d;
 }
 

@@ -17,6 +17,13 @@ DefinicaoRelatorio TForm_rel_VAF_2();
 DefinicaoRelatorio TForm_rel_VAF_3();
 DefinicaoRelatorio TForm_rel_VAF_4();
 DefinicaoRelatorio TqrptDiferenca_VAF();
+// Item 15 limited to one municipality's `quantos` largest falls against the previous year, the
+// largest first: the same columns, difference and totals.
+DefinicaoRelatorio DefinicaoMaioresQuedasVaf(int quantos);
+
+// The comparison's difference of the current row as the page prints it: a missing value counts
+// as 0, both taken with four decimals (the CSV file's DIFERENCA_VAF, the server's, is empty then).
+QVariant DiferencaVaf(const Relatorio &linha);
 
 void VAF_Por_CNAEF(ExecucaoRelatorio &exec);
 // The three statements in turn; an error in one leaves the later ones out.

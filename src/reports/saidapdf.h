@@ -14,6 +14,11 @@ class SaidaPdf : public SaidaRelatorio
     void imprime(LayoutRelatorio &layout) override { visualiza(layout); }
 
     const QList<PaginasRelatorio> &relatorios() const { return m_relatorios; }
+    // Pages laid out elsewhere (a cover, a table of contents), kept at `posicao` among the reports.
+    void insere(int posicao, PaginasRelatorio paginas) { m_relatorios.insert(posicao, std::move(paginas)); }
+    // The reports kept so far become one document: pages numbered through them all. Returns the
+    // pages of the whole document.
+    int numeraComoDocumento() { return NumeraDocumento(m_relatorios); }
     // Every report kept so far in one file; raises an error naming the file when it cannot be written.
     void grava(const QString &arquivo) const;
     QString despejo() const;

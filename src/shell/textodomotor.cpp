@@ -43,11 +43,12 @@ const QList<Explicacao> &explicacoes()
          QStringLiteral("O banco de dados está em uso por outro programa ou por outra operação do ORBEL. "
                         "Espere que termine ou feche o outro programa e tente de novo.")},
         {{QStringLiteral("No such file or directory"), QStringLiteral("The system cannot find")},
-         QStringLiteral("O arquivo do banco de dados não foi encontrado. Confira o caminho em [ORBEL] "
-                        "Database no ORBEL.ini.")},
+         // the system says it of any file: a PDF or CSV in a folder that is gone as well as the database
+         QStringLiteral("Um arquivo ou uma pasta não foi encontrado. Confira se a pasta existe e se o "
+                        "caminho está certo (o do banco de dados fica em [ORBEL] Database no ORBEL.ini).")},
         {{QStringLiteral("Permission denied"), QStringLiteral("Access is denied")},
-         QStringLiteral("O sistema não deixou o ORBEL usar um arquivo do banco de dados. Confira as "
-                        "permissões da pasta do programa e tente de novo.")},
+         QStringLiteral("O sistema não deixou o ORBEL usar um arquivo ou uma pasta. Confira as "
+                        "permissões da pasta e tente de novo.")},
         {{QStringLiteral("not a valid database"), QStringLiteral("unsupported on-disk structure"),
           QStringLiteral("Wrong ODS")},
          QStringLiteral("O arquivo não é um banco de dados que o ORBEL saiba abrir. Confira o arquivo "

@@ -67,6 +67,11 @@ bool guardaDeLado(const QString &vivo, const QString &deLado, QString *erro)
 
 } // namespace
 
+bool SubstituiArquivo(const QString &de, const QString &para, QString *erro)
+{
+    return substitui(de, para, erro);
+}
+
 QString ArquivoDeLado(const QString &vivo)
 {
     return vivo + QStringLiteral(".anterior");

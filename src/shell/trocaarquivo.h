@@ -12,6 +12,10 @@
 // on. Raises OrbelError when the swap cannot be made; the live file is then untouched.
 void TrocaArquivo(const QString &novo, const QString &vivo, const std::function<void()> &aposTroca = {});
 
+// The one step of a swap alone: `de` renamed over `para`, which holds the old file or the new one at
+// every moment; false with the system's reason in `erro` when it cannot be done (both stay).
+bool SubstituiArquivo(const QString &de, const QString &para, QString *erro);
+
 // The set-aside name of a live file during a swap.
 QString ArquivoDeLado(const QString &vivo);
 

@@ -56,6 +56,11 @@ TEST(PortugueseOnly, EveryCommandSpeaksPortugueseOnGoodAndHostileInput)
         {"--home", h, "backup", "--dir", "/proc/nao-existe"},
         {"--home", h, "restore", h + "/AT0024.zip"},
         {"--home", h, "restore"},
+        {"--home", h, "panel", "--help"},
+        {"--home", h, "panel", "--municipality", "001"},
+        {"--home", h, "panel", "--municipality", "001", "--png", "/proc/nao-existe/painel.png"},
+        {"--home", h, "panel", "--municipality", "001", "--index", "D", "--csv",
+         "/proc/nao-existe/painel.csv"},
         {"--home", h, "nenhum"},
         {"--home", h}, // the windows without a display
     };

@@ -19,8 +19,8 @@ TEST(SetupCommand, LaysOutAHomeWithItsDatabaseAndRefusesToReplaceIt)
     SaidaOrbel r = ExecutaOrbel({"setup", "--home", home, "--base-year", "2021"});
     ASSERT_EQ(r.status, 0) << r.erros.toStdString();
 
-    for (const char *p :
-         {"ORBEL.ini", "bd/ORBEL.GDB", "bin/Msgs.dat", "bin/Item.bmp", "bin/ItemDisable.bmp", "ORBEL.HLP"})
+    for (const char *p : {"ORBEL.ini", "bd/ORBEL.GDB", "bin/Msgs.dat", "bin/Item.bmp", "bin/ItemDisable.bmp",
+                          "ORBEL.HLP", "Cartas.txt"})
         EXPECT_TRUE(QFile::exists(home + "/" + p)) << p;
     for (const char *p : {"temp", "Backup"})
         EXPECT_TRUE(QDir(home + "/" + p).exists()) << p;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
@@ -95,4 +96,18 @@ TEST(CsvExport, SetUnderEditIsRefusedAndUnwritableFileNamesItself)
             << erro.what();
     }
     EXPECT_EQ(e.ui.mensagens().size(), 1); // no success message
+}
+
+TEST(CsvExport, QuotedCellsKeepTheirColumns)
+{
+    const QTemporaryDir pasta;
+    CursorMemoria linhas({"A", "B;C"},
+                         {{QString("BETA; \"INDÚSTRIA\""), 1.5}, {QString("linha\r\nquebrada"), 2}});
+    linhas.reinicia();
+    GravaArquivoCsv(linhas, pasta.filePath("a.csv"), true);
+    QFile f(pasta.filePath("a.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        f.readAll(),
+        QByteArray("A;\"B;C\";\r\n\"BETA; \"\"IND\xDASTRIA\"\"\";1,5;\r\n\"linha\r\nquebrada\";2;\r\n"));
 }

@@ -25,6 +25,9 @@ TEST(EngineTexts, TheClerkReadsOurSentenceAndSupportFindsTheOriginalInTheLog)
             "Erro ao gravar o arquivo de log /x/LogORBEL.txt: No space left on device"),
         QString("Erro ao gravar o arquivo de log /x/LogORBEL.txt.\nNão há espaço livre no disco. Libere "
                 "espaço no disco e tente de novo."));
+    // the system's "not found" of a report file is not blamed on the database
+    EXPECT_FALSE(TextoDoMotor::paraOUsuario("Não foi possível gravar /x/a.pdf: No such file or directory")
+                     .contains("banco de dados não"));
     // an unknown engine text gets the general sentence; a Portuguese one is left alone, also with a path
     // holding an English word
     EXPECT_TRUE(TextoDoMotor::paraOUsuario("Erro.\nSomething odd happened with the thing")

@@ -42,6 +42,15 @@ TfrmDeclaracoes::TfrmDeclaracoes(TdmPrincipal &dm, UserInterface &ui, QWidget *p
     Maximiza(this);
 }
 
+TfrmDeclaracoes::TfrmDeclaracoes(TdmPrincipal &dm, UserInterface &ui, const QString &ie, QWidget *parent)
+    : TfrmDeclaracoes(dm, ui, parent)
+{
+    cmbCampoPesquisa->setCurrentIndex(NavegaDeclaracoes::InscricaoEstadual);
+    edtPesquisa->setText(ie);
+    sbtnFiltroClick();
+    grdDeclaracoes->setFocus();
+}
+
 void TfrmDeclaracoes::montaTela()
 {
     auto *ligacoes = new LigacaoCampos(this);

@@ -21,6 +21,9 @@ class TfrmDeclaracoes : public QWidget
     Q_OBJECT
   public:
     TfrmDeclaracoes(TdmPrincipal &dm, UserInterface &ui, QWidget *parent = nullptr);
+    // Opened on one taxpayer's declarations: the list searched by that inscrição, which the clerk
+    // clears to see every declaration again.
+    TfrmDeclaracoes(TdmPrincipal &dm, UserInterface &ui, const QString &ie, QWidget *parent);
 
     QTabWidget *pgcDeclaracoes = nullptr;
     QLineEdit *dbeStatusDeclaracao = nullptr;

@@ -41,6 +41,40 @@ void PaginaRelatorio::acrescenta(const ItemPagina &item)
     m_textos += texto;
 }
 
+void PaginaRelatorio::trocaTexto(int i, const QString &texto)
+{
+    // the old characters stay unused in the buffer: a page number is a few of them
+    const QString t = texto.left(0xFFFF);
+    Compacto &c = m_itens[i];
+    c.inicio = quint32(m_textos.size());
+    c.tamanho = quint16(t.size());
+    m_textos += t;
+}
+
+QString TextoNumeroPagina(int pagina, int total)
+{
+    return QStringLiteral("Página %1 de %2").arg(pagina).arg(total);
+}
+
+int NumeraDocumento(QList<PaginasRelatorio> &relatorios)
+{
+    int total = 0;
+    for (const PaginasRelatorio &r : relatorios)
+        total += r.quantidade();
+    int pagina = 0;
+    for (PaginasRelatorio &r : relatorios) {
+        const int banda = int(r.bandas.indexOf(kBandaNumeroPagina));
+        for (PaginaRelatorio &p : r.paginas) {
+            ++pagina;
+            for (int i = 0; i < p.quantidade(); ++i)
+                if (const ItemPagina item = p.item(i);
+                    item.banda == banda && item.tipo == ItemPagina::Tipo::Texto)
+                    p.trocaTexto(i, TextoNumeroPagina(pagina, total));
+        }
+    }
+    return total;
+}
+
 QString Despejo(const PaginasRelatorio &paginas)
 {
     QString r;

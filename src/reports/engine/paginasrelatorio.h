@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -35,6 +36,8 @@ class PaginaRelatorio
     int quantidade() const { return int(m_itens.size()); }
     ItemPagina item(int i) const;
     void acrescenta(const ItemPagina &item);
+    // A new text for item `i` (the page numbers of a document are known only once it is whole).
+    void trocaTexto(int i, const QString &texto);
     // Gives back the room kept for growth once the page is complete, keeping room for `itens`
     // more items of `letras` characters (the page number added at the end).
     void compacta(int itens = 0, int letras = 0)
@@ -90,6 +93,14 @@ struct PaginasRelatorio {
 
     int quantidade() const { return int(paginas.size()); }
 };
+
+// The band of the "Página N de M" every report puts at the foot of its pages, and its text.
+inline const QString kBandaNumeroPagina = QStringLiteral("rodape_pagina");
+QString TextoNumeroPagina(int pagina, int total);
+
+// Numbers several reports as one document: the foot of every page counts through them all, of the
+// pages of the whole document, in place of each report's own count. Returns that total.
+int NumeraDocumento(QList<PaginasRelatorio> &relatorios);
 
 // Plain text of the pages, for tests and golden files: a header line per report and per page,
 // then one line per item: band, kind, rectangle in mm (x y width height), alignment and text.

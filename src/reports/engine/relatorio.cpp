@@ -56,6 +56,12 @@ bool FiltroTotal::aceita(const QVariant &valor) const
     }
 }
 
+double FiltroTotal::parcela(const QVariant &valor) const
+{
+    const double v = valor.toDouble();
+    return absoluto ? std::abs(v) : v;
+}
+
 // --- Elemento -----------------------------------------------------------------------------------
 
 Elemento &Elemento::setNome(const QString &nome)
@@ -124,6 +130,12 @@ Banda::Banda(Relatorio *relatorio, Tipo tipo, QString nome)
 Banda &Banda::setNome(const QString &nome)
 {
     m_nome = nome;
+    return *this;
+}
+
+Banda &Banda::setNovaPagina(bool nova)
+{
+    m_novaPagina = nova;
     return *this;
 }
 
@@ -507,8 +519,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
                 if (s.conta) {
                     s.total += 1;
                 } else if (s.campo >= 0) {
-                    const double v = m_cursor->valor(s.campo).toDouble();
-                    s.total += f.absoluto ? std::abs(v) : v;
+                    s.total += f.parcela(m_cursor->valor(s.campo));
                 }
             }
             calculaTextos(b, true); // the detail's own counts and sums include its row
@@ -536,7 +547,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
 
         if (!m.paginaAberta)
             abrePagina();
-        else if (!m.emCabecalhos && m.y + altura > m.limite && m.y > m.yConteudo)
+        else if (!m.emCabecalhos && (m.y + altura > m.limite || b.m_novaPagina) && m.y > m.yConteudo)
             abrePagina();
 
         auto it = m.indiceBanda.constFind(&b);
@@ -656,7 +667,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
     Fonte f;
     f.pontos = 7;
     const quint8 fonte = indiceFonte(m.saida, f);
-    m.saida.bandas.append(QStringLiteral("rodape_pagina"));
+    m.saida.bandas.append(kBandaNumeroPagina);
     const quint16 banda = quint16(m.saida.bandas.size() - 1);
     const int total = m.saida.quantidade();
     const QSize t = m.saida.tamanho;
@@ -666,7 +677,7 @@ PaginasRelatorio Relatorio::monta(const MedidorTexto &medidor)
         item.fonte = fonte;
         item.alinhamento = quint16(Qt::AlignRight);
         item.caixa = QRect(Margem, t.height() - Margem - 40, t.width() - 2 * Margem, 40);
-        item.texto = QStringLiteral("Página %1 de %2").arg(p + 1).arg(total);
+        item.texto = TextoNumeroPagina(p + 1, total);
         m.saida.paginas[p].acrescenta(item);
     }
     for (PaginaRelatorio &p : m.saida.paginas)

@@ -36,6 +36,8 @@ struct FiltroTotal {
     QString campo;         // the column tested; empty: the summed column
     bool absoluto = false; // sums absolute values
     bool aceita(const QVariant &valor) const;
+    // What a row that passes adds to a sum: its value, or its absolute value.
+    double parcela(const QVariant &valor) const;
 };
 
 // What an element shows. Labels keep their text from print to print; the other kinds compute it
@@ -115,6 +117,9 @@ class Banda
     // Height in mm; by default the lowest element's bottom. Multi-line elements may grow it.
     Banda &setAltura(double mm);
     double altura() const;
+    // Each print starts on a page of its own (one letter per page), unless the page holds nothing
+    // below its headers yet.
+    Banda &setNovaPagina(bool nova = true);
 
     // --- elements (the references stay valid for the report's life) ---------------------------
     Elemento &rotulo(const QRectF &caixa, const QString &texto);
@@ -155,6 +160,7 @@ class Banda
     Tipo m_tipo;
     QString m_nome;
     double m_altura = -1;
+    bool m_novaPagina = false;
     std::deque<Elemento> m_elementos;
     std::vector<std::function<bool()>> m_antes;
     std::vector<std::function<void()>> m_depois;

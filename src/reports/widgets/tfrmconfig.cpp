@@ -4,8 +4,10 @@
 #include "reports/layoutrelatorio.h"
 #include "reports/tabelarelatorios.h"
 #include "reports/widgets/saidajanela.h"
+#include "reports/widgets/tfrmpainelvaf.h"
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
+#include "shell/widgets/mostrajanela.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -71,6 +73,7 @@ TfrmConfig::TfrmConfig(TdmPrincipal &dm, SaidaRelatorio *saida, QWidget *parent)
         m_saidaPropria = std::make_unique<SaidaJanela>(dm.ui());
         saida = m_saidaPropria.get();
     }
+    m_saida = saida;
     m_config = std::make_unique<ConfiguracaoRelatorios>(dm, dm.ui(), saida);
     montaTela();
     m_config->setAoMudar([this] { sincroniza(); });
@@ -116,8 +119,13 @@ void TfrmConfig::montaTela()
     sbtnVisualizar = new QPushButton(QStringLiteral("&Gerar relatório"), this);
     sbtnVisualizar->setObjectName(QStringLiteral("sbtnVisualizar"));
     sbtnVisualizar->setDefault(true);
+    btnPainelVaf = new QPushButton(QStringLiteral("&Painel do VAF..."), this);
+    btnPainelVaf->setObjectName(QStringLiteral("btnPainelVaf"));
+    btnPainelVaf->setToolTip(QStringLiteral("O VAF do município e índice escolhidos num só quadro"));
+    btnPainelVaf->setAutoDefault(false);
     SpeedButton2 = new QPushButton(QStringLiteral("Sair"), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    botoes->addWidget(btnPainelVaf);
     botoes->addWidget(sbtnVisualizar);
     botoes->addWidget(SpeedButton2);
     raiz->addLayout(botoes);
@@ -135,6 +143,7 @@ void TfrmConfig::montaTela()
     connect(chkDiretoImpressora, &QCheckBox::toggled, this,
             [this](bool marcado) { m_config->marcaDiretoImpressora(marcado); });
     connect(sbtnVisualizar, &QPushButton::clicked, this, &TfrmConfig::sbtnVisualizarClick);
+    connect(btnPainelVaf, &QPushButton::clicked, this, &TfrmConfig::btnPainelVafClick);
     connect(SpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -176,6 +185,22 @@ void TfrmConfig::sbtnVisualizarClick()
 {
     try {
         m_config->gera();
+    } catch (const std::exception &e) {
+        m_dm.ui().mostraErro(mensagemDe(e));
+    }
+}
+
+void TfrmConfig::btnPainelVafClick()
+{
+    const ConfiguracaoRelatorios &c = *m_config;
+    const QString codigo = c.ListaCodigos().value(c.municipio());
+    const QChar indice = c.indice() == 1 ? u'D' : u'P';
+    try {
+        // one municipality chosen here is the panel's; otherwise the clerk picks one
+        if (c.modo() == ConfiguracaoRelatorios::ApenasMunicipio && !codigo.isEmpty())
+            MostraJanela<TfrmPainelVaf>(m_dm, codigo, indice, m_saida);
+        else
+            AbrePainelVaf(m_dm, codigo, indice, m_saida);
     } catch (const std::exception &e) {
         m_dm.ui().mostraErro(mensagemDe(e));
     }

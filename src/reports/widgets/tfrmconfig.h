@@ -51,10 +51,13 @@ class TfrmConfig : public QDialog
     QCheckBox *chkGeraArquivoExcel = nullptr;
     QCheckBox *chkDiretoImpressora = nullptr;
     QPushButton *sbtnVisualizar = nullptr;
+    QPushButton *btnPainelVaf = nullptr;
     QPushButton *SpeedButton2 = nullptr;
 
     ConfiguracaoRelatorios &configuracao() { return *m_config; }
     void sbtnVisualizarClick();
+    // The VAF panel of the municipality and index chosen here.
+    void btnPainelVafClick();
 
   protected:
     void showEvent(QShowEvent *e) override;
@@ -65,6 +68,7 @@ class TfrmConfig : public QDialog
 
     TdmPrincipal &m_dm;
     std::unique_ptr<SaidaRelatorio> m_saidaPropria;
+    SaidaRelatorio *m_saida = nullptr;
     std::unique_ptr<ConfiguracaoRelatorios> m_config;
     bool m_mostrada = false;
 };

@@ -105,6 +105,8 @@ void TfrmPrincipal::montaTela()
         acao(QStringLiteral("Relatrios1"), QStringLiteral("Relatór&ios"), QStringLiteral("Relatorios"));
     mUtil->addAction(aCapturar);
     mUtil->addAction(aRelat);
+    mUtil->addAction(acao(QStringLiteral("mnuPainelVaf"), QStringLiteral("Pai&nel do VAF..."),
+                          QStringLiteral("PainelVaf")));
     mUtil->addAction(
         acao(QStringLiteral("VerCNAEF1"), QStringLiteral("&Visualizador CNAE"), QStringLiteral("VerCNAEF")));
     mUtil->addAction(acao(QStringLiteral("RegimedeRecolhimento1"), QStringLiteral("Re&gime de Recolhimento"),
