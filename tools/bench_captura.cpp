@@ -3,10 +3,11 @@
 // lines and rows per second and the peak memory. In the same run it measures the engine's own
 // speed: the same number of rows of the same tables inserted by a bare loop (one prepared
 // statement per table, a commit every 10,000 rows, no parsing; the rows bound are stored rows of
-// the capture, cycled, so that they have the capture's sizes), and prints each import's
-// throughput as a ratio to it. A quarter-size state is captured before and after the whole one,
-// to show how time and memory grow with the file (the faster quarter counts: the machine's other
-// work only ever slows a run down).
+// the capture, cycled, so that they have the capture's sizes), twice: once with every value bound
+// as text for the server to convert, once with every value bound in its column's own type (the
+// best row-by-row path the engine offers); each import's throughput is printed as a ratio to both. A
+// quarter-size state is captured before and after the whole one, to show how time and memory grow with the
+// file (the faster quarter counts: the machine's other work only ever slows a run down).
 //   bench_captura [--contribuintes N] [--entrega P] [--pasta DIR] [--sem-quarto]
 // N is the whole state's taxpayers (default 200000, in 50 municipalities); P the percentage that
 // deliver a declaration (default 50, about 100,000 declarations and two million return lines).
@@ -222,8 +223,92 @@ struct Medida {
     double segundos = 0, cpu = 0;
 };
 
+enum class Ligacao { Texto, Tipada };
+
+// A stored value made ready to bind before the clock starts: as the text the server reads back
+// into the column's type, or in that type itself.
+struct Pronto {
+    QMetaType::Type tipo = QMetaType::UnknownType; // UnknownType: NULL
+    QString texto;
+    double real = 0;
+    qint64 inteiro = 0;
+    QDate data;
+    QTime hora;
+};
+
+Pronto pronto(const QVariant &v, Ligacao ligacao)
+{
+    Pronto p;
+    if (!v.isValid() || v.isNull())
+        return p;
+    p.tipo = QMetaType::Type(v.typeId());
+    if (ligacao == Ligacao::Texto) {
+        switch (p.tipo) {
+        case QMetaType::Double:
+            p.texto = QString::number(v.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QDate:
+            p.texto = v.toDate().toString(Qt::ISODate);
+            break;
+        case QMetaType::QTime:
+            p.texto = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+            break;
+        default:
+            p.texto = v.toString();
+            break;
+        }
+        p.tipo = QMetaType::QString;
+        return p;
+    }
+    switch (p.tipo) {
+    case QMetaType::Double:
+        p.real = v.toDouble();
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        p.tipo = QMetaType::LongLong;
+        p.inteiro = v.toLongLong();
+        break;
+    case QMetaType::QDate:
+        p.data = v.toDate();
+        break;
+    case QMetaType::QTime:
+        p.hora = v.toTime();
+        break;
+    default:
+        p.tipo = QMetaType::QString;
+        p.texto = v.toString();
+        break;
+    }
+    return p;
+}
+
+void liga(InsercaoEmLote &ins, int k, const Pronto &p)
+{
+    switch (p.tipo) {
+    case QMetaType::UnknownType:
+        ins.setNulo(k);
+        break;
+    case QMetaType::Double:
+        ins.setDouble(k, p.real);
+        break;
+    case QMetaType::LongLong:
+        ins.setInteiro(k, p.inteiro);
+        break;
+    case QMetaType::QDate:
+        ins.setData(k, p.data);
+        break;
+    case QMetaType::QTime:
+        ins.setHora(k, p.hora);
+        break;
+    default:
+        ins.setTexto(k, p.texto);
+        break;
+    }
+}
+
 // The engine's own speed: the rows of each table inserted by a bare loop.
-Medida linhaDeBase(const QString &pasta, const Estado &e, const Captura &c)
+Medida linhaDeBase(const QString &pasta, const Estado &e, const Captura &c, Ligacao ligacao)
 {
     preparaHomeDeBenchmark(pasta);
     ScriptedUi ui;
@@ -240,13 +325,19 @@ Medida linhaDeBase(const QString &pasta, const Estado &e, const Captura &c)
         QStringList parametros;
         for (const QString &nome : nomes)
             parametros << u':' + nome;
+        std::vector<std::vector<Pronto>> linhas;
+        for (const QVariantList &valores : e.amostras.at(tabela)) {
+            std::vector<Pronto> l;
+            for (const QVariant &v : valores)
+                l.push_back(pronto(v, ligacao));
+            linhas.push_back(std::move(l));
+        }
         const double cpu0 = tempoCpu();
         t.start();
         {
             TransacaoEmLote tx(dm.MainConnection());
             InsercaoEmLote ins(tx, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(tabela, nomes.join(u','), parametros.join(u',')));
-            const std::vector<QVariantList> &linhas = e.amostras.at(tabela);
             // keys vary as they do in the captured rows
             const int chave =
                 nomes.indexOf(QStringLiteral("DEC_ID")) >= 0 ? nomes.indexOf(QStringLiteral("DEC_ID"))
@@ -254,11 +345,13 @@ Medida linhaDeBase(const QString &pasta, const Estado &e, const Captura &c)
                                                              : nomes.indexOf(QStringLiteral("MUNIC_CODIGO"));
             const bool numerica = chave >= 0 && nomes.at(chave) == QLatin1String("DEC_ID");
             for (qint64 i = 0; i < n; ++i) {
-                const QVariantList &valores = linhas[size_t(i) % linhas.size()];
+                const std::vector<Pronto> &valores = linhas[size_t(i) % linhas.size()];
                 for (int k = 0; k < nomes.size(); ++k)
-                    ins.setValor(k, valores.at(k));
-                if (numerica)
-                    ins.setDouble(chave, double(i + 1));
+                    liga(ins, k, valores[size_t(k)]);
+                if (numerica && ligacao == Ligacao::Texto)
+                    ins.setTexto(chave, QString::number(i + 1));
+                else if (numerica)
+                    ins.setInteiro(chave, i + 1);
                 else if (chave >= 0 && nomes.at(chave) == QLatin1String("IE"))
                     ins.setTexto(chave, QStringLiteral("%1").arg(i + 1, 13, 10, QLatin1Char('0')));
                 else if (chave >= 0) // a municipality code: three characters
@@ -277,10 +370,10 @@ Medida linhaDeBase(const QString &pasta, const Estado &e, const Captura &c)
 }
 
 // The faster of two runs: the machine's other work slows a run down, never speeds it up.
-Medida melhorLinhaDeBase(const QString &pasta, const Estado &e, const Captura &c)
+Medida melhorLinhaDeBase(const QString &pasta, const Estado &e, const Captura &c, Ligacao ligacao)
 {
-    const Medida a = linhaDeBase(pasta + QStringLiteral("-1"), e, c);
-    const Medida b = linhaDeBase(pasta + QStringLiteral("-2"), e, c);
+    const Medida a = linhaDeBase(pasta + QStringLiteral("-1"), e, c, ligacao);
+    const Medida b = linhaDeBase(pasta + QStringLiteral("-2"), e, c, ligacao);
     return a.segundos <= b.segundos ? a : b;
 }
 
@@ -379,23 +472,27 @@ int main(int argc, char **argv)
     imprime("retorno", cheio.retorno);
     std::fflush(stdout);
 
-    const Medida baseAtivos = melhorLinhaDeBase(pasta + QStringLiteral("/base-ativos"), cheio, cheio.ativos);
-    const Medida baseRetorno =
-        melhorLinhaDeBase(pasta + QStringLiteral("/base-retorno"), cheio, cheio.retorno);
     const qint64 regAtivos = soma(cheio.ativos.linhasPorTabela),
                  regRetorno = soma(cheio.retorno.linhasPorTabela);
-    std::printf("\nlinha de base (API nativa, mesmas tabelas e quantidades)\n");
-    std::printf("  ativos:  %lld registros em %.2f s (cpu %.2f s) = %.0f registros/s; importação %.0f "
-                "registros/s = %.2f da "
-                "linha de base\n",
-                regAtivos, baseAtivos.segundos, baseAtivos.cpu, regAtivos / baseAtivos.segundos,
-                regAtivos / importacao(cheio.ativos), baseAtivos.segundos / importacao(cheio.ativos));
-    std::printf("  retorno: %lld registros em %.2f s (cpu %.2f s) = %.0f registros/s; importação %.0f "
-                "registros/s = %.2f da "
-                "linha de base\n",
-                regRetorno, baseRetorno.segundos, baseRetorno.cpu, regRetorno / baseRetorno.segundos,
-                regRetorno / importacao(cheio.retorno), baseRetorno.segundos / importacao(cheio.retorno));
-    std::fflush(stdout);
+    std::printf("\nlinhas de base (API nativa, mesmas tabelas e quantidades; texto: cada valor ligado como "
+                "texto; tipada: cada valor no tipo da coluna)\n");
+    auto base = [&](const char *nome, const Captura &c, qint64 registros, const char *pastaBase) {
+        const Medida texto = melhorLinhaDeBase(pasta + QLatin1String(pastaBase) + QStringLiteral("-texto"),
+                                               cheio, c, Ligacao::Texto);
+        const Medida tipada = melhorLinhaDeBase(pasta + QLatin1String(pastaBase) + QStringLiteral("-tipada"),
+                                                cheio, c, Ligacao::Tipada);
+        for (const auto &[rotulo, m] : {std::pair{"texto", texto}, std::pair{"tipada", tipada}})
+            std::printf("  %-8s %-7s %lld registros em %.2f s (cpu %.2f s) = %.0f registros/s\n", nome,
+                        rotulo, registros, m.segundos, m.cpu, registros / m.segundos);
+        std::printf(
+            "  %-8s importação %.0f registros/s (cpu %.2f s) = %.2f da linha de base em texto, %.2f da "
+            "tipada (por cpu: %.2f e %.2f)\n",
+            nome, registros / importacao(c), cpuImportacao(c), texto.segundos / importacao(c),
+            tipada.segundos / importacao(c), texto.cpu / cpuImportacao(c), tipada.cpu / cpuImportacao(c));
+        std::fflush(stdout);
+    };
+    base("ativos:", cheio.ativos, regAtivos, "/base-ativos");
+    base("retorno:", cheio.retorno, regRetorno, "/base-retorno");
 
     if (quarto) {
         const Estado q2 = capturaEstado(pasta + QStringLiteral("/quarto-2"), contribuintes / 4, entrega, mem);

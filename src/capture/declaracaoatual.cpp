@@ -7,14 +7,29 @@
 
 using namespace RegistrosDeclaracao;
 
+void CamposCabecalho::poe(const QString &nome, const QVariant &valor)
+{
+    const int i = m_nomes.insere(nome);
+    if (size_t(i) == m_valores.size())
+        m_valores.push_back(valor);
+    else
+        m_valores[size_t(i)] = valor;
+}
+
+QVariant CamposCabecalho::value(const QString &nome) const
+{
+    const int i = m_nomes.indice(nome);
+    return i >= 0 ? m_valores[size_t(i)] : QVariant();
+}
+
 DeclaracaoAtual::DeclaracaoAtual(double proximo, std::map<double, qint64> historicos,
                                  const QString &retornoCodigo)
     : m_proximo(proximo), m_atual(proximo), m_historicos(std::move(historicos)),
       m_retornoCodigo(retornoCodigo)
 {
     // a record 02 before any 0A still gets the current number, never 0
-    m_cabecalho[QStringLiteral("DEC_ID")] = m_atual;
-    m_cabecalho[QStringLiteral("RETORNO_CODIGO")] = m_retornoCodigo;
+    m_cabecalho.poe(QStringLiteral("DEC_ID"), m_atual);
+    m_cabecalho.poe(QStringLiteral("RETORNO_CODIGO"), m_retornoCodigo);
     limpaCabecalho();
 }
 
@@ -23,8 +38,8 @@ void DeclaracaoAtual::inicia(const Atribuicoes &campos)
     m_detalhesGravados = false;
     m_situacaoConhecida = false;
     m_atual = m_proximo;
-    m_cabecalho[QStringLiteral("DEC_ID")] = m_atual;
-    m_cabecalho[QStringLiteral("RETORNO_CODIGO")] = m_retornoCodigo;
+    m_cabecalho.poe(QStringLiteral("DEC_ID"), m_atual);
+    m_cabecalho.poe(QStringLiteral("RETORNO_CODIGO"), m_retornoCodigo);
     guarda(campos);
     limpaCabecalho();
 }
@@ -32,7 +47,7 @@ void DeclaracaoAtual::inicia(const Atribuicoes &campos)
 void DeclaracaoAtual::guarda(const Atribuicoes &campos)
 {
     for (const Atribuicao &x : campos)
-        m_cabecalho[x.parametro] = x.valor;
+        m_cabecalho.poe(x.parametro, x.valor);
 }
 
 void DeclaracaoAtual::declaracaoGravada()
@@ -61,8 +76,8 @@ void DeclaracaoAtual::limpaCabecalho()
     static const QString datas[] = {QStringLiteral("DEC_ENTREGA_DATA"), QStringLiteral("DEC_PRIM_ENTREGA"),
                                     QStringLiteral("DEC_PROCESSAMENTO")};
     for (const QString &c : textos)
-        m_cabecalho[c] = QString();
-    m_cabecalho[QStringLiteral("DEC_EXERCICIO")] = 0;
+        m_cabecalho.poe(c, QString());
+    m_cabecalho.poe(QStringLiteral("DEC_EXERCICIO"), 0);
     // the clock is read at most a few times a second: reading it costs more than a line
     if (!m_relogio.isValid() || m_relogio.elapsed() >= 250) {
         const QDateTime agora = QDateTime::currentDateTime();
@@ -71,8 +86,8 @@ void DeclaracaoAtual::limpaCabecalho()
         m_relogio.start();
     }
     for (const QString &c : datas)
-        m_cabecalho[c] = m_hoje;
-    m_cabecalho[QStringLiteral("DEC_ENTREGA_HORA")] = m_horaAtual;
+        m_cabecalho.poe(c, m_hoje);
+    m_cabecalho.poe(QStringLiteral("DEC_ENTREGA_HORA"), m_horaAtual);
 }
 
 void DeclaracaoAtual::situacaoGravada(const QString &situacao)

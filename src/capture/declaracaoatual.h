@@ -2,6 +2,7 @@
 
 #include "capture/detalhespendentes.h"
 #include "capture/registrosdeclaracao.h"
+#include "shell/indicedenomes.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -10,6 +11,24 @@
 #include <QTime>
 #include <QVariant>
 #include <map>
+#include <vector>
+
+// The fields of a declaration's row by column name. A field once given stays (later declarations
+// overwrite it); fields are numbered in the order first given, so the writing takes them by number.
+class CamposCabecalho
+{
+  public:
+    void poe(const QString &nome, const QVariant &valor);
+    // The field's value; invalid when it was never given.
+    QVariant value(const QString &nome) const;
+    int tamanho() const { return m_nomes.tamanho(); }
+    const QString &nome(int i) const { return m_nomes.nome(i); }
+    const QVariant &valor(int i) const { return m_valores[size_t(i)]; }
+
+  private:
+    IndiceDeNomes m_nomes;
+    std::vector<QVariant> m_valores;
+};
 
 // What the return import knows of the declaration being read: its number (DEC_ID), the header
 // fields gathered from records 0A, 0B, 01 and 02, the detail values pending until its first record
@@ -32,7 +51,7 @@ class DeclaracaoAtual
     // Header fields of records 0B, 01 and 02, kept for the declaration's row.
     void guarda(const RegistrosDeclaracao::Atribuicoes &campos);
     // The fields of the declaration's row, by column name.
-    const QHash<QString, QVariant> &cabecalho() const { return m_cabecalho; }
+    const CamposCabecalho &cabecalho() const { return m_cabecalho; }
     // The declaration's row was written (record 02): the next declaration gets the next number.
     void declaracaoGravada();
 
@@ -64,7 +83,7 @@ class DeclaracaoAtual
     double m_proximo, m_atual;
     std::map<double, qint64> m_historicos;
     QString m_retornoCodigo;
-    QHash<QString, QVariant> m_cabecalho;
+    CamposCabecalho m_cabecalho;
     DetalhesPendentes m_pendentes;
     RegistrosDeclaracao::ValoresAnteriores m_anteriores;
     QString m_regime, m_situacao, m_ultimoRegimeCompleto;

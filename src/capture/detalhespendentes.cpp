@@ -22,38 +22,76 @@ const QStringList &DetalhesPendentes::Tabelas()
     return t;
 }
 
+DetalhesPendentes::DetalhesPendentes()
+{
+    for (const QString &t : Tabelas())
+        em(t);
+}
+
+DetalhesPendentes::Tabela &DetalhesPendentes::em(const QString &tabela)
+{
+    const int t = m_nomesTabelas.insere(tabela);
+    if (size_t(t) >= m_tabelas.size())
+        m_tabelas.resize(size_t(t) + 1);
+    return m_tabelas[size_t(t)];
+}
+
+double &DetalhesPendentes::Tabela::ref(const QString &coluna)
+{
+    const int c = colunas.insere(coluna);
+    if (size_t(c) >= valores.size()) {
+        valores.resize(size_t(c) + 1, 0.0);
+        dado.resize(size_t(c) + 1, 0);
+    }
+    if (!dado[size_t(c)]) {
+        dado[size_t(c)] = 1;
+        dados.push_back(c);
+    }
+    return valores[size_t(c)];
+}
+
+double DetalhesPendentes::Tabela::lido(const QString &coluna) const
+{
+    const int c = colunas.indice(coluna);
+    return c >= 0 ? valores[size_t(c)] : 0.0; // a column not given holds 0
+}
+
+void DetalhesPendentes::Tabela::limpa()
+{
+    for (const int c : dados) {
+        valores[size_t(c)] = 0;
+        dado[size_t(c)] = 0;
+    }
+    dados.clear();
+}
+
 void DetalhesPendentes::define(const QString &tabela, const QString &coluna, double valor)
 {
-    m_valores[tabela][coluna] = valor;
+    em(tabela).ref(coluna) = valor;
 }
 
 double DetalhesPendentes::valor(const QString &tabela, const QString &coluna) const
 {
-    const auto t = m_valores.constFind(tabela);
-    return t == m_valores.cend() ? 0.0 : t->value(coluna, 0.0);
-}
-
-const QHash<QString, double> &DetalhesPendentes::valores(const QString &tabela) const
-{
-    static const QHash<QString, double> nenhum;
-    const auto t = m_valores.constFind(tabela);
-    return t == m_valores.cend() ? nenhum : *t;
+    const int t = m_nomesTabelas.indice(tabela);
+    return t < 0 ? 0.0 : m_tabelas[size_t(t)].lido(coluna);
 }
 
 void DetalhesPendentes::limpa()
 {
-    m_valores.clear();
+    for (Tabela &t : m_tabelas)
+        t.limpa();
 }
 
 void DetalhesPendentes::limpa(const QString &tabela)
 {
-    m_valores.remove(tabela);
+    if (const int t = m_nomesTabelas.indice(tabela); t >= 0)
+        limpa(t);
 }
 
-namespace
+void DetalhesPendentes::limpa(int t)
 {
-
-} // namespace
+    m_tabelas.at(size_t(t)).limpa();
+}
 
 // The names a subtotal pass needs, built once: the declarations of a whole state pass here.
 struct DetalhesPendentes::Grupo {
@@ -99,7 +137,7 @@ QStringList semTransferencias(QStringList l)
 
 } // namespace
 
-void DetalhesPendentes::subtotais(const QString &tabela, const Grupo &g, bool entrada)
+void DetalhesPendentes::subtotais(Tabela &v, Tabela &es, const Grupo &g, bool entrada)
 {
     static const QString subtotal[] = {QStringLiteral("SUBTOTAL_VC"), QStringLiteral("SUBTOTAL_BC"),
                                        QStringLiteral("SUBTOTAL_ICMS")};
@@ -109,45 +147,48 @@ void DetalhesPendentes::subtotais(const QString &tabela, const Grupo &g, bool en
     static const QString totalSaidas[] = {QStringLiteral("SAIDAS_VC_TOTAL"),
                                           QStringLiteral("SAIDAS_BC_TOTAL"),
                                           QStringLiteral("SAIDAS_ICMS_TOTAL")};
-    auto &v = m_valores[tabela];
-    auto &es = m_valores[kES];
     const QStringList *colunas[] = {&g.vc, &g.bc, &g.icms};
     for (int k = 0; k < 3; ++k) {
         double soma = 0;
         for (const QString &c : *colunas[k])
-            soma += v.value(c, 0.0);
-        v[subtotal[k]] = soma;
-        es[entrada ? totalEntradas[k] : totalSaidas[k]] += soma;
+            soma += v.lido(c);
+        v.ref(subtotal[k]) = soma;
+        es.ref(entrada ? totalEntradas[k] : totalSaidas[k]) += soma;
     }
     for (const QString &z : g.zerados)
-        v[z] = 0;
+        v.ref(z) = 0;
     if (entrada)
-        es[QStringLiteral("ENTRADAS_CRED_TOTAL")] += v.value(QStringLiteral("SUBTOTAL_SEM_CREDITO"), 0.0);
+        es.ref(QStringLiteral("ENTRADAS_CRED_TOTAL")) += v.lido(QStringLiteral("SUBTOTAL_SEM_CREDITO"));
     else
-        es[QStringLiteral("SAIDAS_SEM_DEBITO_TOTAL")] = 0;
+        es.ref(QStringLiteral("SAIDAS_SEM_DEBITO_TOTAL")) = 0;
 }
 
 void DetalhesPendentes::calculaTotais(const QString &regimeRegistro10)
 {
+    // every table of Tabelas() exists from the start: these references stay valid
+    Tabela &dro = em(QStringLiteral("DEC_DRO"));
     // statement of operating results: the results replace whatever was given for them
-    auto &dro = m_valores[QStringLiteral("DEC_DRO")];
-    auto d = [&dro](const char *c) { return dro.value(QLatin1String(c), 0.0); };
-    dro[QStringLiteral("RECEITA_LIQUIDA")] = d("RECEITA_BRUTA") - d("DEVOLUCOES_ABATIMENTOS") - d("IMPOSTOS");
-    dro[QStringLiteral("LUCRO_PREJUIZO_BRUTO")] = d("RECEITA_LIQUIDA") - d("CMS_CPS");
-    dro[QStringLiteral("LUCRO_PREJUIZO_OPERACIONAL")] =
-        d("LUCRO_PREJUIZO_BRUTO") - d("DESPESAS_OPERACIONAIS") + d("OUTRAS_RECEITAS_OPERACIONAIS") -
-        d("OUTRAS_DESPESAS_OPERACIONAIS") + d("CORRECAO_MONETARIA");
+    dro.ref(QStringLiteral("RECEITA_LIQUIDA")) = dro.lido(QStringLiteral("RECEITA_BRUTA")) -
+                                                 dro.lido(QStringLiteral("DEVOLUCOES_ABATIMENTOS")) -
+                                                 dro.lido(QStringLiteral("IMPOSTOS"));
+    dro.ref(QStringLiteral("LUCRO_PREJUIZO_BRUTO")) =
+        dro.lido(QStringLiteral("RECEITA_LIQUIDA")) - dro.lido(QStringLiteral("CMS_CPS"));
+    dro.ref(QStringLiteral("LUCRO_PREJUIZO_OPERACIONAL")) =
+        dro.lido(QStringLiteral("LUCRO_PREJUIZO_BRUTO")) - dro.lido(QStringLiteral("DESPESAS_OPERACIONAIS")) +
+        dro.lido(QStringLiteral("OUTRAS_RECEITAS_OPERACIONAIS")) -
+        dro.lido(QStringLiteral("OUTRAS_DESPESAS_OPERACIONAIS")) +
+        dro.lido(QStringLiteral("CORRECAO_MONETARIA"));
 
     static const QStringList despesas =
         lista({"PRO_LABORE", "SALARIOS_COMISSOES", "ENCARGOS_SOCIAIS", "SERVICOS_PROFISSIONAIS",
                "PROPAGANDA_PUBLICIDADE", "TRIBUTOS_TAXAS", "ALUGUEIS_CONDOMINIOS", "AGUA_LUZ_TELEFONE",
                "FRETES_CARRETOS", "COMBUSTIVEIS_LUBRIFICANTES", "SEGUROS", "DESPESAS_FINANCEIRAS",
                "DESPESAS_GERAIS", "OUTRAS_DESPESAS"});
-    auto &dop = m_valores[QStringLiteral("DEC_DO")];
+    Tabela &dop = em(QStringLiteral("DEC_DO"));
     double total = 0;
     for (const QString &c : despesas)
-        total += dop.value(c, 0.0);
-    dop[QStringLiteral("TOTAL")] = total;
+        total += dop.lido(c);
+    dop.ref(QStringLiteral("TOTAL")) = total;
 
     static const Grupo entEstado =
         grupo(itensEntrada(), {"COMPRAS_SEM_CREDITO", "TRANSFERENCIA_SEM_CREDITO", "DEVOLUCOES_SEM_CREDITO",
@@ -170,31 +211,32 @@ void DetalhesPendentes::calculaTotais(const QString &regimeRegistro10)
         semTransferencias(itensSaida()),
         {"VENDAS_SEM_DEBITO", "DEVOLUCOES_SEM_DEBITO", "ENERGIAELETRICA_SEM_DEBITO",
          "COMUNICACOES_SEM_DEBITO", "TRANSPORTES_SEM_DEBITO", "OUTRAS_SEM_DEBITO", "SUBTOTAL_SEM_DEBITO"});
-    subtotais(QStringLiteral("DEC_ENTESTADO"), entEstado, true);
-    subtotais(QStringLiteral("DEC_SAIESTADO"), saiEstado, false);
+    Tabela &es = em(kES);
+    subtotais(em(QStringLiteral("DEC_ENTESTADO")), es, entEstado, true);
+    subtotais(em(QStringLiteral("DEC_SAIESTADO")), es, saiEstado, false);
 
-    auto &simples = m_valores[QStringLiteral("DEC_SIMPLES")];
+    Tabela &simples = em(QStringLiteral("DEC_SIMPLES"));
     if (regimeRegistro10 != QLatin1String("58"))
-        simples[QStringLiteral("TOTAL_ENTRADAS")] =
-            simples.value(QStringLiteral("ENTRADAS_ESTADO"), 0.0) +
-            simples.value(QStringLiteral("ENTRADAS_OUTROS_ESTADOS"), 0.0) +
-            simples.value(QStringLiteral("ENTRADAS_EXTERIOR"), 0.0);
+        simples.ref(QStringLiteral("TOTAL_ENTRADAS")) =
+            simples.lido(QStringLiteral("ENTRADAS_ESTADO")) +
+            simples.lido(QStringLiteral("ENTRADAS_OUTROS_ESTADOS")) +
+            simples.lido(QStringLiteral("ENTRADAS_EXTERIOR"));
 
-    subtotais(QStringLiteral("DEC_ENTOUTROS"), entOutros, true);
-    subtotais(QStringLiteral("DEC_SAIOUTROS"), saiEstado, false);
-    subtotais(QStringLiteral("DEC_ENTEXTERIOR"), entExterior, true);
-    subtotais(QStringLiteral("DEC_SAIEXTERIOR"), saiExterior, false);
+    subtotais(em(QStringLiteral("DEC_ENTOUTROS")), es, entOutros, true);
+    subtotais(em(QStringLiteral("DEC_SAIOUTROS")), es, saiEstado, false);
+    subtotais(em(QStringLiteral("DEC_ENTEXTERIOR")), es, entExterior, true);
+    subtotais(em(QStringLiteral("DEC_SAIEXTERIOR")), es, saiExterior, false);
 
     static const QString totais[] = {QStringLiteral("TOTAL_INICIAL"), QStringLiteral("TOTAL_FINAL")};
     static const QStringList linhas[] = {lista({"PRODUTOS_TRIBUTADOS_INICIAL", "SUJEITOS_SUBST_INICIAL",
                                                 "ISENTOS_NAO_INCIDENCIA_INICIAL", "OUTROS_INICIAL"}),
                                          lista({"PRODUTOS_TRIBUTADOS_FINAL", "SUJEITOS_SUBST_FINAL",
                                                 "ISENTOS_NAO_INCIDENCIA_FINAL", "OUTROS_FINAL"})};
-    auto &estoque = m_valores[QStringLiteral("DEC_ESTOQUE")];
+    Tabela &estoque = em(QStringLiteral("DEC_ESTOQUE"));
     for (int k = 0; k < 2; ++k) {
         double t = 0;
         for (const QString &c : linhas[k])
-            t += estoque.value(c, 0.0);
-        estoque[totais[k]] = t;
+            t += estoque.lido(c);
+        estoque.ref(totais[k]) = t;
     }
 }

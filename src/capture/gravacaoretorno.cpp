@@ -1,6 +1,7 @@
 #include "capture/gravacaoretorno.h"
 
 #include "capture/conversoesretorno.h"
+#include "capture/declaracaoatual.h"
 #include "capture/detalhespendentes.h"
 #include "capture/tiporegistro.h"
 #include "data/executasql.h"
@@ -32,8 +33,8 @@ InsercaoEmLote &GravacaoRetorno::comando(const QString &sql)
 // One insert for every column of a table, each parameter named as its column.
 InsercaoEmLote &GravacaoRetorno::insercaoCompleta(const QString &tabela)
 {
-    if (InsercaoEmLote *c = m_porTabela.value(tabela))
-        return *c;
+    if (const int t = m_tabelas.indice(tabela); t >= 0)
+        return *m_porTabela[size_t(t)];
     QStringList colunas;
     QSqlQuery q = ExecutaSql(m_db,
                              QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
@@ -47,7 +48,8 @@ InsercaoEmLote &GravacaoRetorno::insercaoCompleta(const QString &tabela)
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(tabela, colunas.join(u','), parametros.join(u','));
     InsercaoEmLote &c = comando(sql);
-    m_porTabela[tabela] = &c;
+    m_tabelas.insere(tabela);
+    m_porTabela.push_back(&c);
     return c;
 }
 
@@ -101,42 +103,80 @@ void GravacaoRetorno::grava(const QString &tabela, const Atribuicoes &valores, c
     c.executa();
 }
 
-void GravacaoRetorno::gravaDeclaracao(const QHash<QString, QVariant> &cabecalho)
+void GravacaoRetorno::gravaDeclaracao(const CamposCabecalho &cabecalho)
 {
+    descarrega();
     InsercaoEmLote &c = insercaoCompleta(QStringLiteral("DECLARACOES"));
     c.zera();
-    for (auto it = cabecalho.cbegin(); it != cabecalho.cend(); ++it)
-        if (const int i = c.indice(it.key()); i >= 0)
-            c.setValor(i, it.value());
-    c.executa();
+    for (int i = 0; i < cabecalho.tamanho(); ++i) {
+        if (size_t(i) == m_posicoesCabecalho.size())
+            m_posicoesCabecalho.push_back(c.indice(cabecalho.nome(i)));
+        if (const int p = m_posicoesCabecalho[size_t(i)]; p >= 0)
+            c.setValor(p, cabecalho.valor(i));
+    }
+    const double decId = cabecalho.value(QStringLiteral("DEC_ID")).toDouble();
+    // a second row of the number just written fails here, on its own record, as it always did
+    if (m_algumEscrito && decId == m_ultimoEscrito) {
+        c.executa();
+        return;
+    }
+    m_declaracaoPendente = true;
+    m_decIdPendente = decId;
+}
+
+void GravacaoRetorno::descarrega()
+{
+    if (!m_declaracaoPendente)
+        return;
+    m_declaracaoPendente = false; // a failing insert is not tried again: the capture ends with it
+    insercaoCompleta(QStringLiteral("DECLARACOES")).executa();
+    m_algumEscrito = true;
+    m_ultimoEscrito = m_decIdPendente;
 }
 
 void GravacaoRetorno::gravaDetalhes(DetalhesPendentes &pendentes, const QString &regime, double decId,
                                     const std::function<void(const std::exception &)> &falhaResultados)
 {
     pendentes.calculaTotais(regime);
-    for (const QString &tabela : DetalhesPendentes::Tabelas()) {
-        InsercaoEmLote &c = insercaoCompleta(tabela);
+    const QStringList &tabelas = DetalhesPendentes::Tabelas();
+    if (m_detalhes.empty()) {
+        for (const QString &tabela : tabelas) {
+            InsercaoEmLote &c = insercaoCompleta(tabela);
+            const int decIdEm = c.indice(QStringLiteral("DEC_ID"));
+            if (decIdEm < 0)
+                throw OrbelError(QStringLiteral("Parâmetro DEC_ID não encontrado"));
+            m_detalhes.push_back({&c, decIdEm, {}});
+        }
+    }
+    for (qsizetype k = 0; k < tabelas.size(); ++k) {
+        Detalhe &d = m_detalhes[size_t(k)];
+        const int t = pendentes.tabela(tabelas[k]);
+        InsercaoEmLote &c = *d.comando;
         c.zera();
-        c.setDouble(QStringLiteral("DEC_ID"), decId);
+        c.setDouble(d.decId, decId);
         // only what records gave or totals computed; zera() put 0 in every other column
-        const QHash<QString, double> &valores = pendentes.valores(tabela);
-        for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-            const int i = c.indice(it.key());
-            if (i >= 0 && it.key() != QLatin1String("DEC_ID"))
-                c.setDouble(i, it.value());
+        for (const int coluna : pendentes.dados(t)) {
+            if (size_t(coluna) >= d.posicoes.size())
+                d.posicoes.resize(size_t(coluna) + 1, -2);
+            int &p = d.posicoes[size_t(coluna)];
+            if (p == -2) {
+                const QString &nome = pendentes.nomeColuna(t, coluna);
+                p = nome == QLatin1String("DEC_ID") ? -1 : c.indice(nome);
+            }
+            if (p >= 0)
+                c.setDouble(p, pendentes.valorEm(t, coluna));
         }
         try {
             c.executa();
         } catch (const ErroGrave &) {
             throw; // the operation stops using the connection
         } catch (const std::exception &e) {
-            if (tabela != QLatin1String("DEC_DRO"))
+            if (tabelas[k] != QLatin1String("DEC_DRO"))
                 throw;
             falhaResultados(e);
             continue;
         }
-        pendentes.limpa(tabela);
+        pendentes.limpa(t);
     }
 }
 
@@ -174,9 +214,34 @@ void GravacaoRetorno::gravaTotais(const RegistrosMunicipio::Totais &t)
     m_totais->executa();
 }
 
+void GravacaoRetorno::poeEvento(InsercaoEmLote &c, const Evento &e, const QDate &primeiraEntrega,
+                                const QString &retornoCodigo)
+{
+    c.setTexto(QStringLiteral("MUNIC_CODIGO"), e.municipio);
+    c.setValor(QStringLiteral("DEC_EXERCICIO"), e.exercicio);
+    c.setValor(QStringLiteral("DEC_ENTREGA_DATA"), e.entrega);
+    c.setValor(QStringLiteral("DEC_ENTREGA_HORA"), e.horaEntrega);
+    c.setValor(QStringLiteral("DEC_PRIM_ENTREGA"), primeiraEntrega);
+    c.setValor(QStringLiteral("DEC_PROCESSAMENTO"), e.processamento);
+    c.setTexto(QStringLiteral("DAMEF_CODIGO"), e.damef);
+    c.setTexto(QStringLiteral("TIPO_CONTRIB_CODIGO"), e.tipo);
+    c.setTexto(QStringLiteral("REG_CODIGO"), e.regime);
+    c.setTexto(QStringLiteral("DEC_IRREGULAR"), QStringLiteral("S"));
+    c.setTexto(QStringLiteral("DEC_SUBSTITUICAO"), ConversoesRetorno::FlagSN(e.substituicao));
+    c.setTexto(QStringLiteral("DEC_PROTOCOLO"), e.protocolo);
+    c.setTexto(QStringLiteral("RESP_CGC_CPF"), e.respCgcCpf);
+    c.setTexto(QStringLiteral("RETORNO_CODIGO"), retornoCodigo);
+    c.setTexto(QStringLiteral("DEC_SITUACAO"), QStringLiteral("E"));
+}
+
 void GravacaoRetorno::atualizaDeclaracao(const Evento &e, const QDate &primeiraEntrega,
                                          const QString &retornoCodigo, double decId)
 {
+    if (m_declaracaoPendente && decId == m_decIdPendente) {
+        // the columns the update names, bound the same way into the row about to be inserted
+        poeEvento(insercaoCompleta(QStringLiteral("DECLARACOES")), e, primeiraEntrega, retornoCodigo);
+        return;
+    }
     if (!m_atualizacaoCompleta)
         m_atualizacaoCompleta = &comando(
             QStringLiteral("UPDATE DECLARACOES SET MUNIC_CODIGO = :MUNIC_CODIGO, DEC_EXERCICIO = "
@@ -192,27 +257,19 @@ void GravacaoRetorno::atualizaDeclaracao(const Evento &e, const QDate &primeiraE
                            ":RETORNO_CODIGO, DEC_SITUACAO = :DEC_SITUACAO WHERE DEC_ID = :DEC_ID"));
     InsercaoEmLote &u = *m_atualizacaoCompleta;
     u.zera();
-    u.setTexto(QStringLiteral("MUNIC_CODIGO"), e.municipio);
-    u.setValor(QStringLiteral("DEC_EXERCICIO"), e.exercicio);
-    u.setValor(QStringLiteral("DEC_ENTREGA_DATA"), e.entrega);
-    u.setValor(QStringLiteral("DEC_ENTREGA_HORA"), e.horaEntrega);
-    u.setValor(QStringLiteral("DEC_PRIM_ENTREGA"), primeiraEntrega);
-    u.setValor(QStringLiteral("DEC_PROCESSAMENTO"), e.processamento);
-    u.setTexto(QStringLiteral("DAMEF_CODIGO"), e.damef);
-    u.setTexto(QStringLiteral("TIPO_CONTRIB_CODIGO"), e.tipo);
-    u.setTexto(QStringLiteral("REG_CODIGO"), e.regime);
-    u.setTexto(QStringLiteral("DEC_IRREGULAR"), QStringLiteral("S"));
-    u.setTexto(QStringLiteral("DEC_SUBSTITUICAO"), ConversoesRetorno::FlagSN(e.substituicao));
-    u.setTexto(QStringLiteral("DEC_PROTOCOLO"), e.protocolo);
-    u.setTexto(QStringLiteral("RESP_CGC_CPF"), e.respCgcCpf);
-    u.setTexto(QStringLiteral("RETORNO_CODIGO"), retornoCodigo);
-    u.setTexto(QStringLiteral("DEC_SITUACAO"), QStringLiteral("E"));
+    poeEvento(u, e, primeiraEntrega, retornoCodigo);
     u.setDouble(QStringLiteral("DEC_ID"), decId);
     u.executa();
 }
 
 void GravacaoRetorno::atualizaSituacao(const QString &situacao, const QDate &primeiraEntrega, double decId)
 {
+    if (m_declaracaoPendente && decId == m_decIdPendente) {
+        InsercaoEmLote &c = insercaoCompleta(QStringLiteral("DECLARACOES"));
+        c.setTexto(QStringLiteral("DEC_SITUACAO"), situacao);
+        c.setValor(QStringLiteral("DEC_PRIM_ENTREGA"), primeiraEntrega);
+        return;
+    }
     if (!m_atualizacaoSituacao)
         m_atualizacaoSituacao =
             &comando(QStringLiteral("UPDATE DECLARACOES SET DEC_SITUACAO = :DEC_SITUACAO, "

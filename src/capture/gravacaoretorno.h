@@ -2,6 +2,7 @@
 
 #include "capture/registrosdeclaracao.h"
 #include "capture/registrosmunicipio.h"
+#include "shell/indicedenomes.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -10,7 +11,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+class CamposCabecalho;
 class DetalhesPendentes;
 class InsercaoEmLote;
 class TransacaoEmLote;
@@ -39,8 +42,13 @@ class GravacaoRetorno
     // One row of a table: every column at its type's zero, then the given values (and DEC_ID).
     void grava(const QString &tabela, const RegistrosDeclaracao::Atribuicoes &valores,
                const QVariant &decId = {});
-    // The declaration's row from its header fields; a field no column holds is left out.
-    void gravaDeclaracao(const QHash<QString, QVariant> &cabecalho);
+    // The declaration's row from its header fields; a field no column holds is left out. The row
+    // waits, bound, until the next declaration's row or descarrega(): the updates of its events
+    // change what is about to be inserted instead of a stored row, which costs the engine a second
+    // write. A row of the same number as the one waiting is written at once, with it.
+    void gravaDeclaracao(const CamposCabecalho &cabecalho);
+    // Writes the declaration's row still waiting; before anything reads the declarations.
+    void descarrega();
     // One row of each pending detail table, with its totals computed for `regime`. A failing
     // results row (DEC_DRO) goes to `falhaResultados` and its values stay pending; any other
     // failure ends the writing.
@@ -60,12 +68,28 @@ class GravacaoRetorno
 
   private:
     InsercaoEmLote &comando(const QString &sql);
+    void poeEvento(InsercaoEmLote &c, const RegistrosDeclaracao::Evento &e, const QDate &primeiraEntrega,
+                   const QString &retornoCodigo);
     InsercaoEmLote &insercaoCompleta(const QString &tabela);
 
     TransacaoEmLote &m_tx;
     QSqlDatabase m_db;
     std::map<QString, std::unique_ptr<InsercaoEmLote>> m_comandos;
-    QHash<QString, InsercaoEmLote *> m_porTabela;
+    IndiceDeNomes m_tabelas;
+    std::vector<InsercaoEmLote *> m_porTabela; // by the table's number in m_tabelas
+    // Positions worked out at a value's first row, by the number its source gives it: the header
+    // field's, and each pending detail table's column's (-2 not yet known, -1 no such column).
+    std::vector<int> m_posicoesCabecalho;
+    bool m_declaracaoPendente = false; // the declaration's row bound and not yet inserted
+    double m_decIdPendente = 0;
+    bool m_algumEscrito = false;
+    double m_ultimoEscrito = 0; // DEC_ID of the last row inserted
+    struct Detalhe {
+        InsercaoEmLote *comando = nullptr;
+        int decId = -1;
+        std::vector<int> posicoes;
+    };
+    std::vector<Detalhe> m_detalhes;            // in the order of DetalhesPendentes::Tabelas()
     QHash<QString, InsercaoEmLote *> m_porTipo; // record classes by type
     InsercaoEmLote *m_atualizacaoCompleta = nullptr, *m_atualizacaoSituacao = nullptr,
                    *m_retiraAtivo = nullptr, *m_totais = nullptr;

@@ -93,6 +93,7 @@ class Importacao
                 kbLidos = kb;
             }
         }
+        m_gravacao.descarrega();
         if (m_ctx.paradaPedida())
             return ResultadoCarga::Interrompida;
         confereTotais();

@@ -6,7 +6,9 @@
 #include "shell/orbelerror.h"
 
 #include <QHash>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace RegistrosDeclaracao
 {
@@ -27,7 +29,12 @@ int codigo(QStringView l, int a, int b)
 struct Lista {
     QString tabela;
     Atribuicoes itens;
-    void poe(const QString &parametro, const QVariant &v) { itens.append({tabela, parametro, v}); }
+    void poe(const QString &parametro, const QVariant &v)
+    {
+        if (itens.isEmpty())
+            itens.reserve(24); // the longest record's fields: one allocation per record
+        itens.append({tabela, parametro, v});
+    }
 };
 
 } // namespace
@@ -42,7 +49,22 @@ BuscaCampo BuscaCampoEm(const ClientDataSet &campos)
             destinos->insert(retorno,
                              campos.valor(linha, QStringLiteral("CAMPO_DESTINO")).toString().trimmed());
     }
-    return [destinos](const QString &codigo) { return destinos->value(codigo); };
+    // codes of three digits, as the file has them, by their number: no hashing per record
+    auto porNumero = std::make_shared<std::array<QString, 1000>>();
+    for (auto it = destinos->cbegin(); it != destinos->cend(); ++it) {
+        const QString &c = it.key();
+        if (c.size() == 3 && c[0].isDigit() && c[1].isDigit() && c[2].isDigit() && c[0].unicode() < 128 &&
+            c[1].unicode() < 128 && c[2].unicode() < 128)
+            (*porNumero)[size_t(c.toInt())] = it.value();
+    }
+    return [destinos, porNumero](const QString &codigo) {
+        if (codigo.size() == 3) {
+            const char16_t a = codigo[0].unicode(), b = codigo[1].unicode(), c = codigo[2].unicode();
+            if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9' && c >= u'0' && c <= u'9')
+                return (*porNumero)[size_t((a - u'0') * 100 + (b - u'0') * 10 + (c - u'0'))];
+        }
+        return destinos->value(codigo);
+    };
 }
 
 QString Ultimos2(QStringView linha)
@@ -140,46 +162,49 @@ Atribuicoes Registro03(QStringView l, const BuscaCampo &busca, const QString &re
     const int n = StrToInt(cod);
     // the regime decides between the full and the simplified forms; it must then be a number
     auto completo = [&regime] { return StrToInt(regime) <= 3; };
-    auto um = [&](const char *tabela, const QString &parametro) {
-        return Atribuicoes{{QLatin1String(tabela), parametro, v}};
+    auto um = [&](const QString &tabela, const QString &parametro) {
+        return Atribuicoes{{tabela, parametro, v}};
     };
     if (n >= 18 && n <= 28)
-        return um("DEC_DRO", destino);
+        return um(QStringLiteral("DEC_DRO"), destino);
     if (n >= 29 && n <= 43)
-        return um("DEC_DO", destino);
+        return um(QStringLiteral("DEC_DO"), destino);
     switch (n) {
     case 400:
-        return um("DEC_ENTESTADO", QStringLiteral("PRODUTOS_AGROPECUARIOS"));
+        return um(QStringLiteral("DEC_ENTESTADO"), QStringLiteral("PRODUTOS_AGROPECUARIOS"));
     case 401:
-        return um(completo() ? "DEC_SAIESTADO" : "DEC_SIMPLES", QStringLiteral("TRANSPORTE_TOMADO"));
+        return um(completo() ? QStringLiteral("DEC_SAIESTADO") : QStringLiteral("DEC_SIMPLES"),
+                  QStringLiteral("TRANSPORTE_TOMADO"));
     case 463:
-        return um(completo() ? "DEC_ENTESTADO" : "DEC_SIMPLES", QStringLiteral("GERACAO_ENERGIA_ELETRICA"));
+        return um(completo() ? QStringLiteral("DEC_ENTESTADO") : QStringLiteral("DEC_SIMPLES"),
+                  QStringLiteral("GERACAO_ENERGIA_ELETRICA"));
     case 464:
-        return completo() ? um("DEC_ENTRADASSAIDAS", QStringLiteral("AUTUACOES_ENTRADA"))
-                          : um("DEC_SIMPLES", QStringLiteral("AUTUACOES_ENTRADAS"));
+        return completo() ? um(QStringLiteral("DEC_ENTRADASSAIDAS"), QStringLiteral("AUTUACOES_ENTRADA"))
+                          : um(QStringLiteral("DEC_SIMPLES"), QStringLiteral("AUTUACOES_ENTRADAS"));
     case 465:
-        return completo() ? um("DEC_ENTRADASSAIDAS", QStringLiteral("AUTUACOES_SAIDA"))
-                          : um("DEC_SIMPLES", QStringLiteral("AUTUACOES_SAIDAS"));
+        return completo() ? um(QStringLiteral("DEC_ENTRADASSAIDAS"), QStringLiteral("AUTUACOES_SAIDA"))
+                          : um(QStringLiteral("DEC_SIMPLES"), QStringLiteral("AUTUACOES_SAIDAS"));
     case 466:
         StrToInt(regime);
-        return um("DEC_ENTRADASSAIDAS", QStringLiteral("PROD_AGROPECUARIO"));
+        return um(QStringLiteral("DEC_ENTRADASSAIDAS"), QStringLiteral("PROD_AGROPECUARIO"));
     case 467:
         StrToInt(regime);
-        return um("DEC_ENTOUTROS", destino);
+        return um(QStringLiteral("DEC_ENTOUTROS"), destino);
     case 468:
         StrToInt(regime);
-        return um("DEC_SAIOUTROS", destino);
+        return um(QStringLiteral("DEC_SAIOUTROS"), destino);
     case 469:
-        return completo() ? um("DEC_ENTRADASSAIDAS", QStringLiteral("COOPERATIVA")) : Atribuicoes{};
+        return completo() ? um(QStringLiteral("DEC_ENTRADASSAIDAS"), QStringLiteral("COOPERATIVA"))
+                          : Atribuicoes{};
     case 474:
-        return um("DEC_SIMPLES", QStringLiteral("TOTAL_ENTRADAS"));
+        return um(QStringLiteral("DEC_SIMPLES"), QStringLiteral("TOTAL_ENTRADAS"));
     default:
         break;
     }
     if (n >= 453 && n <= 462)
-        return um("DEC_SIMPLES", destino);
+        return um(QStringLiteral("DEC_SIMPLES"), destino);
     if (n >= 470 && n <= 473)
-        return um("DEC_ENTRADASSAIDAS", destino);
+        return um(QStringLiteral("DEC_ENTRADASSAIDAS"), destino);
     return {}; // any other code: the value is dropped
 }
 
@@ -187,13 +212,21 @@ Atribuicoes Registro04(QStringView l)
 {
     const int n = codigo(l, 19, 21);
     const double inicial = ValorEm(l, 22, 36), final_ = ValorEm(l, 37, 51);
-    static const char *const kLinhas[] = {"PRODUTOS_TRIBUTADOS", "SUJEITOS_SUBST", "ISENTOS_NAO_INCIDENCIA",
-                                          "OUTROS", "TOTAL"};
+    // names built once: the writing finds a name it has seen by its address
+    static const auto kColunas = [] {
+        std::array<std::pair<QString, QString>, 5> c;
+        const char *const linhas[] = {"PRODUTOS_TRIBUTADOS", "SUJEITOS_SUBST", "ISENTOS_NAO_INCIDENCIA",
+                                      "OUTROS", "TOTAL"};
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = {QLatin1String(linhas[i]) + QStringLiteral("_INICIAL"),
+                    QLatin1String(linhas[i]) + QStringLiteral("_FINAL")};
+        return c;
+    }();
     if (n < 44 || n > 48)
         return {};
-    const QString base = QLatin1String(kLinhas[n - 44]);
-    return {{QStringLiteral("DEC_ESTOQUE"), base + QStringLiteral("_INICIAL"), inicial},
-            {QStringLiteral("DEC_ESTOQUE"), base + QStringLiteral("_FINAL"), final_}};
+    static const QString estoque = QStringLiteral("DEC_ESTOQUE");
+    const auto &[colunaInicial, colunaFinal] = kColunas[size_t(n - 44)];
+    return {{estoque, colunaInicial, inicial}, {estoque, colunaFinal, final_}};
 }
 
 Atribuicoes Registro06(QStringView l, const QString &regime,
@@ -203,35 +236,35 @@ Atribuicoes Registro06(QStringView l, const QString &regime,
     const int n = StrToInt(cod);
     const double e = ValorEm(l, 22, 36), s = ValorEm(l, 37, 51);
     Lista r{QStringLiteral("DEC_VAFEXCLUSOES"), {}};
-    auto par = [&r, e, s](const char *entrada, const char *saida) {
-        r.poe(QLatin1String(entrada), e);
-        r.poe(QLatin1String(saida), s);
+    auto par = [&r, e, s](const QString &entrada, const QString &saida) {
+        r.poe(entrada, e);
+        r.poe(saida, s);
     };
     const bool simples = regime == QLatin1String("58");
     switch (n) {
     case 404:
-        par("PARCELA_ST_ENTRADA", "PARCELA_ST_SAIDA");
+        par(QStringLiteral("PARCELA_ST_ENTRADA"), QStringLiteral("PARCELA_ST_SAIDA"));
         break;
     case 405:
-        par("ENTREGA_FUTURA_ENTRADA", "ENTREGA_FUTURA_SAIDA");
+        par(QStringLiteral("ENTREGA_FUTURA_ENTRADA"), QStringLiteral("ENTREGA_FUTURA_SAIDA"));
         break;
     case 406:
-        par("CONSIGNACAO_ENTRADA", "CONSIGNACAO_SAIDA");
+        par(QStringLiteral("CONSIGNACAO_ENTRADA"), QStringLiteral("CONSIGNACAO_SAIDA"));
         break;
     case 407:
-        par("PARCELA_IPI_ENTRADA", "PARCELA_IPI_SAIDA");
+        par(QStringLiteral("PARCELA_IPI_ENTRADA"), QStringLiteral("PARCELA_IPI_SAIDA"));
         break;
     case 408:
-        par("ATIVO_IMOBILIZADO_ENTRADA", "ATIVO_IMOBILIZADO_SAIDA");
+        par(QStringLiteral("ATIVO_IMOBILIZADO_ENTRADA"), QStringLiteral("ATIVO_IMOBILIZADO_SAIDA"));
         break;
     case 409:
-        par("MATERIAL_USO_CONSUMO_ENTRADA", "MATERIAL_USO_CONSUMO_SAIDA");
+        par(QStringLiteral("MATERIAL_USO_CONSUMO_ENTRADA"), QStringLiteral("MATERIAL_USO_CONSUMO_SAIDA"));
         break;
     case 410:
-        par("SUSPENSAO_ENTRADA", "SUSPENSAO_SAIDA");
+        par(QStringLiteral("SUSPENSAO_ENTRADA"), QStringLiteral("SUSPENSAO_SAIDA"));
         break;
     case 411:
-        par("SIMPLES_REMESSA_ENTRADA", "SIMPLES_REMESSA_SAIDA");
+        par(QStringLiteral("SIMPLES_REMESSA_ENTRADA"), QStringLiteral("SIMPLES_REMESSA_SAIDA"));
         break;
     case 412:
         r.poe(QStringLiteral("ENERGIA_COMUNICACAO_ETNRADA"), e);
@@ -243,10 +276,10 @@ Atribuicoes Registro06(QStringView l, const QString &regime,
         r.poe(QStringLiteral("SUBCONTRATACAO_TRANSP_ENTRADA"), simples ? s : e);
         break;
     case 415:
-        par("REMESSA_RET_ARMAZENA_ENTRADA", "REMESSA_RET_ARMAZENA_SAIDA");
+        par(QStringLiteral("REMESSA_RET_ARMAZENA_ENTRADA"), QStringLiteral("REMESSA_RET_ARMAZENA_SAIDA"));
         break;
     case 416:
-        par("OUTRAS_ENTRADAS", "OUTRAS_SAIDAS");
+        par(QStringLiteral("OUTRAS_ENTRADAS"), QStringLiteral("OUTRAS_SAIDAS"));
         break;
     case 417:
         r.poe(QStringLiteral("TOTAL_EXCLUSOES_ENTRADAS"), e);
@@ -260,10 +293,10 @@ Atribuicoes Registro06(QStringView l, const QString &regime,
         r.poe(QStringLiteral("TOTAL_EXCLUSOES_SAIDA"), s);
         break;
     case 431:
-        par("AJUSTE_ENTRADA", "AJUSTE_SAIDA");
+        par(QStringLiteral("AJUSTE_ENTRADA"), QStringLiteral("AJUSTE_SAIDA"));
         break;
     case 433:
-        par("EXTRAORDINARIAS_ENTRADA", "EXTRAORDINARIAS_SAIDA");
+        par(QStringLiteral("EXTRAORDINARIAS_ENTRADA"), QStringLiteral("EXTRAORDINARIAS_SAIDA"));
         break;
     case 434:
         r.poe(QStringLiteral("EXTRAORDINARIAS_SAIDA"), s);
@@ -366,13 +399,24 @@ Atribuicoes Registro09(QStringView l)
         {171, "DEC_SAIEXTERIOR", "TRANSPORTES"},
         {172, "DEC_SAIEXTERIOR", "OUTRAS"},
     };
-    for (const Linha &x : kLinhas) {
-        if (x.codigo != n)
+    // names built once: the writing finds a name it has seen by its address
+    struct Nomes {
+        QString tabela, vc, bc, icms;
+    };
+    static const auto kNomes = [] {
+        std::vector<Nomes> v;
+        for (const Linha &x : kLinhas) {
+            const QString item = QLatin1String(x.item);
+            v.push_back({QLatin1String(x.tabela), item + QStringLiteral("_VC"), item + QStringLiteral("_BC"),
+                         item + QStringLiteral("_ICMS")});
+        }
+        return v;
+    }();
+    for (size_t i = 0; i < std::size(kLinhas); ++i) {
+        if (kLinhas[i].codigo != n)
             continue;
-        const QString tabela = QLatin1String(x.tabela), item = QLatin1String(x.item);
-        return {{tabela, item + QStringLiteral("_VC"), vc},
-                {tabela, item + QStringLiteral("_BC"), bc},
-                {tabela, item + QStringLiteral("_ICMS"), icms}};
+        const Nomes &x = kNomes[i];
+        return {{x.tabela, x.vc, vc}, {x.tabela, x.bc, bc}, {x.tabela, x.icms, icms}};
     }
     return {};
 }

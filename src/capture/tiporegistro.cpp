@@ -85,13 +85,14 @@ QString TTipoRegistro14::DefineSQL() const
 
 void TTipoRegistro14::AtribuiParametros(InsercaoEmLote &c) const
 {
-    c.setDouble(QStringLiteral("DEC_ID"), m_decId);
-    c.setTexto(QStringLiteral("MUNIC_CONTRIBUINTE"), m_municipio);
-    c.setTexto(QStringLiteral("IE"), m_ie);
-    c.setTexto(QStringLiteral("MUNIC_DETALHAMENTO"), m_municDetalhamento);
-    c.setDouble(QStringLiteral("VALOR_MUNICIPIO"), m_valorMunicipio);
-    c.setTexto(QStringLiteral("MUNIC_ESTABELECIMENTO"), m_municEstabelecimento);
-    c.setTexto(QStringLiteral("CNPJ_ESTABELECIMENTO"), m_cnpj);
+    // by position, in the order of DefineSQL()
+    c.setDouble(0, m_decId);
+    c.setTexto(1, m_municipio);
+    c.setTexto(2, m_ie);
+    c.setTexto(3, m_municDetalhamento);
+    c.setDouble(4, m_valorMunicipio);
+    c.setTexto(5, m_municEstabelecimento);
+    c.setTexto(6, m_cnpj);
 }
 
 QString TTipoRegistro23::Combina(QStringView registro, const RegistrosDeclaracao::ValoresAnteriores &a)
@@ -126,16 +127,17 @@ QString TTipoRegistro23::DefineSQL() const
 
 void TTipoRegistro23::AtribuiParametros(InsercaoEmLote &c) const
 {
-    c.setDouble(QStringLiteral("DEC_ID"), m_decId);
-    c.setDouble(QStringLiteral("OUTRAS_ENTRADAS_VAF"), m_outrasEntradas);
-    c.setDouble(QStringLiteral("TOTAL_ENTRADAS_VAF"), m_outrasEntradas);
-    c.setDouble(QStringLiteral("TOTAL_GERAL_VAF"), m_totalVaf);
-    c.setDouble(QStringLiteral("TOTAL_GERAL_VAF_ANO_ANTERIOR"), m_vafAnterior);
-    c.setDouble(QStringLiteral("TOTAL_GERAL_OUTRAS_ENTRADAS_ANT"), m_entradasAnterior);
-    c.setDouble(QStringLiteral("TOTAL_GERAL_ENTRADAS_ANT"), m_entradasAnterior);
-    c.setDouble(QStringLiteral("TOTAL_GERAL_SAIDAS_ANT"), m_saidasAnterior);
-    c.setTexto(QStringLiteral("MUNIC_CODIGO"), m_munic);
-    c.setTexto(QStringLiteral("REG_CODIGO"), QStringLiteral("58"));
+    // by position, in the order of DefineSQL()
+    c.setDouble(0, m_decId);
+    c.setDouble(1, m_outrasEntradas);
+    c.setDouble(2, m_outrasEntradas);
+    c.setDouble(3, m_totalVaf);
+    c.setDouble(4, m_vafAnterior);
+    c.setDouble(5, m_entradasAnterior);
+    c.setDouble(6, m_entradasAnterior);
+    c.setDouble(7, m_saidasAnterior);
+    c.setTexto(8, m_munic);
+    c.setTexto(9, QStringLiteral("58"));
 }
 
 TTipoRegistro24::TTipoRegistro24(QStringView l, double decId)
@@ -153,12 +155,13 @@ QString TTipoRegistro24::DefineSQL() const
 
 void TTipoRegistro24::AtribuiParametros(InsercaoEmLote &c) const
 {
-    c.setDouble(QStringLiteral("DEC_ID"), m_decId);
-    c.setTexto(QStringLiteral("MUNIC_CONTRIBUINTE"), m_municipio);
-    c.setTexto(QStringLiteral("IE"), m_ie);
-    c.setTexto(QStringLiteral("MUNIC_ESTABELECIMENTO"), m_municipio); // the taxpayer's own municipality
-    c.setDouble(QStringLiteral("VALOR_TRANS_MERCADORIA"), m_transferencia);
-    c.setDouble(QStringLiteral("VALOR_AUTO_INFRACAO"), m_autoInfracao);
+    // by position, in the order of DefineSQL()
+    c.setDouble(0, m_decId);
+    c.setTexto(1, m_municipio);
+    c.setTexto(2, m_ie);
+    c.setTexto(3, m_municipio); // the taxpayer's own municipality
+    c.setDouble(4, m_transferencia);
+    c.setDouble(5, m_autoInfracao);
 }
 
 TTipoRegistro25::TTipoRegistro25(QStringView l, double decId) : TTipoRegistro(l, decId)
@@ -180,9 +183,10 @@ QString TTipoRegistro25::DefineSQL() const
 
 void TTipoRegistro25::AtribuiParametros(InsercaoEmLote &c) const
 {
-    c.setDouble(QStringLiteral("DEC_ID"), m_decId);
+    // by position, in the order of DefineSQL()
+    c.setDouble(0, m_decId);
     for (int i = 0; i < 10; ++i)
-        c.setDouble(QLatin1String(kTotaisSN[i]), m_valores[i]);
+        c.setDouble(1 + i, m_valores[i]);
 }
 
 TTipoRegistro35::TTipoRegistro35(QStringView l, double decId)
@@ -220,12 +224,12 @@ QString TTipoRegistro35::DefineSQL() const
 
 void TTipoRegistro35::AtribuiParametros(InsercaoEmLote &c) const
 {
-    const QString p = prefixo();
-    c.setTexto(p + QLatin1String(kColunasMudanca[0]), m_municipio);
-    c.setTexto(p + QLatin1String(kColunasMudanca[1]), m_ie);
-    c.setTexto(p + QLatin1String(kColunasMudanca[2]), m_municEstabelecimento);
-    c.setTexto(p + QLatin1String(kColunasMudanca[3]), m_nome);
-    c.setData(c.indice(p + QLatin1String(kColunasMudanca[4])), m_primeiraEntrega);
-    c.setDouble(p + QLatin1String(kColunasMudanca[5]), m_credito);
-    c.setTexto(p + QLatin1String(kColunasMudanca[6]), m_cnpj);
+    // by position, in the order of kColunasMudanca
+    c.setTexto(0, m_municipio);
+    c.setTexto(1, m_ie);
+    c.setTexto(2, m_municEstabelecimento);
+    c.setTexto(3, m_nome);
+    c.setData(4, m_primeiraEntrega);
+    c.setDouble(5, m_credito);
+    c.setTexto(6, m_cnpj);
 }

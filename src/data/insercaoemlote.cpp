@@ -3,6 +3,7 @@
 #include "data/errodisco.h"
 #include "data/fbconexao.h"
 
+#include "shell/indicedenomes.h"
 #include "shell/orbelerror.h"
 #include "shell/win1252.h"
 
@@ -10,7 +11,10 @@
 #include <QVariant>
 #include <ibase.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -102,11 +106,25 @@ struct InsercaoEmLote::Impl {
     std::vector<QByteArray> colunas;
     std::vector<short> nulosSaida;
     bool cursorAberto = false;
-    std::vector<QByteArray> buffers;
+    std::vector<QByteArray> buffers;           // texts
+    std::vector<std::array<char, 8>> binarios; // numbers, dates and times, in the engine's own form
     std::vector<short> nulos;
+    // a WIN1252 text column's value in the column's own shape (length, then the bytes, room for
+    // the longest): the statement's input keeps one layout from row to row, whatever the length
+    std::vector<QByteArray> variaveis;
     std::vector<short> tipoOriginal;
+    std::vector<short> escalaOriginal;
     std::vector<short> conjuntoOriginal;
-    QHash<QString, int> nomes;
+    IndiceDeNomes nomes;
+    std::vector<int> posicaoDoNome; // by the name's number in `nomes`
+    // Every parameter at its type's zero, worked out once: a row that sets a few columns of a wide
+    // table starts from it with a copy, not by converting each zero again.
+    struct Zero {
+        short tipo, subtipo, tamanho;
+        enum Onde : char { Vazio, Variavel, Binario } onde;
+        std::array<char, 8> dados;
+    };
+    std::vector<Zero> zeros;
     char vazio[1] = {0};
 
     ~Impl()
@@ -137,8 +155,10 @@ InsercaoEmLote::InsercaoEmLote(TransacaoEmLote &transacao, const QString &sql)
             while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
                 ++j;
             const QString nome = sql.mid(i + 1, j - i - 1).toUpper();
-            if (!d->nomes.contains(nome))
-                d->nomes.insert(nome, posicao);
+            if (d->nomes.indice(nome) < 0) { // a name given twice binds its first position
+                d->nomes.insere(nome);
+                d->posicaoDoNome.push_back(posicao);
+            }
             ++posicao;
             texto += u'?';
             i = j - 1;
@@ -183,13 +203,20 @@ InsercaoEmLote::InsercaoEmLote(TransacaoEmLote &transacao, const QString &sql)
     preparaSaida();
     const int total = d->entrada->sqld;
     d->buffers.resize(total);
+    d->binarios.resize(total);
     d->nulos.assign(total, -1);
     d->tipoOriginal.resize(total);
+    d->escalaOriginal.resize(total);
     d->conjuntoOriginal.resize(total);
+    d->variaveis.resize(total);
     for (int i = 0; i < total; ++i) {
         XSQLVAR &v = d->entrada->sqlvar[i];
         d->tipoOriginal[i] = short(v.sqltype & ~1);
+        d->escalaOriginal[i] = v.sqlscale;
         d->conjuntoOriginal[i] = short(v.sqlsubtype);
+        const bool texto = d->tipoOriginal[i] == SQL_TEXT || d->tipoOriginal[i] == SQL_VARYING;
+        if (texto && (v.sqlsubtype & 0xFF) == kWin1252 && v.sqllen > 0 && v.sqllen <= 32765)
+            d->variaveis[i].resize(v.sqllen + 2);
         d->buffers[i].reserve(64);
         v.sqlind = &d->nulos[i];
         v.sqltype = SQL_TEXT | 1;
@@ -203,8 +230,10 @@ InsercaoEmLote::~InsercaoEmLote() = default;
 
 int InsercaoEmLote::indice(const QString &nome) const
 {
-    const auto it = d->nomes.constFind(nome); // callers mostly give the name as declared
-    return it != d->nomes.cend() ? *it : d->nomes.value(nome.toUpper(), -1);
+    int n = d->nomes.indice(nome); // callers mostly give the name as declared
+    if (n < 0)
+        n = d->nomes.indice(nome.toUpper());
+    return n < 0 ? -1 : d->posicaoDoNome[size_t(n)];
 }
 
 int InsercaoEmLote::exige(const QString &nome) const
@@ -246,10 +275,24 @@ void InsercaoEmLote::setTexto(int i, const QString &valor)
     const bool win = d->tipoOriginal[i] == SQL_TEXT || d->tipoOriginal[i] == SQL_VARYING
                          ? (d->conjuntoOriginal[i] & 0xFF) == kWin1252
                          : false;
-    if (win)
+    if (win) {
         Win1252::encodeInto(valor, b);
-    else
+        QByteArray &c = d->variaveis[size_t(i)];
+        // a longer text goes as it is, for the server to refuse or trim as it always did
+        if (!c.isEmpty() && b.size() <= c.size() - 2) {
+            const short n = short(b.size());
+            std::memcpy(c.data(), &n, sizeof n);
+            std::memcpy(c.data() + sizeof n, b.constData(), size_t(n));
+            v.sqltype = SQL_VARYING | 1;
+            v.sqlsubtype = kWin1252;
+            v.sqllen = short(c.size() - 2);
+            v.sqldata = c.data();
+            d->nulos[i] = 0;
+            return;
+        }
+    } else {
         b = valor.toUtf8();
+    }
     v.sqltype = SQL_TEXT | 1;
     v.sqlsubtype = win ? kWin1252 : 4; // 4 = UTF8
     v.sqllen = short(std::min<qsizetype>(b.size(), 32767));
@@ -260,24 +303,65 @@ void InsercaoEmLote::setTexto(int i, const QString &valor)
 void InsercaoEmLote::poeBinario(int i, short tipo, const void *dados, int tamanho)
 {
     XSQLVAR &v = d->entrada->sqlvar[i];
-    QByteArray &b = d->buffers.at(i);
-    b.resize(tamanho); // the buffer is reused: no allocation per bound value
-    std::memcpy(b.data(), dados, size_t(tamanho));
+    char *b = d->binarios.at(size_t(i)).data(); // allocated with the statement
+    std::memcpy(b, dados, size_t(tamanho));
     v.sqltype = short(tipo | 1);
     v.sqlsubtype = 0;
     v.sqlscale = 0;
     v.sqllen = short(tamanho);
-    v.sqldata = b.data();
+    v.sqldata = b;
     d->nulos[i] = 0;
 }
 
+// A whole number goes in its whole-number column's own type: the engine copies it rather than
+// converting it, and stores the same number. Anything else (a fraction, a scaled column, a number
+// out of the column's range) goes as it did, for the engine to convert or refuse.
+bool InsercaoEmLote::poeInteiroNaColuna(int i, qint64 valor)
+{
+    if (d->escalaOriginal[size_t(i)] != 0)
+        return false;
+    auto poe = [&](auto x, short tipo) {
+        poeBinario(i, tipo, &x, sizeof x);
+        return true;
+    };
+    auto cabe = [valor](auto minimo, auto maximo) { return valor >= minimo && valor <= maximo; };
+    using Long = std::numeric_limits<ISC_LONG>;
+    using Short = std::numeric_limits<ISC_SHORT>;
+    switch (d->tipoOriginal[size_t(i)]) {
+    case SQL_INT64:
+        return poe(ISC_INT64(valor), SQL_INT64);
+    case SQL_LONG:
+        return cabe(Long::min(), Long::max()) && poe(ISC_LONG(valor), SQL_LONG);
+    case SQL_SHORT:
+        return cabe(Short::min(), Short::max()) && poe(ISC_SHORT(valor), SQL_SHORT);
+    default:
+        return false;
+    }
+}
+
+namespace
+{
+constexpr double kInteirosExatos = 9007199254740992.0; // 2^53: every whole double up to it is exact
+} // namespace
+
 void InsercaoEmLote::setDouble(int i, double valor)
 {
+    if (std::trunc(valor) == valor && std::abs(valor) <= kInteirosExatos &&
+        poeInteiroNaColuna(i, qint64(valor)))
+        return;
     poeBinario(i, SQL_DOUBLE, &valor, sizeof valor);
 }
 
 void InsercaoEmLote::setInteiro(int i, qint64 valor)
 {
+    if (poeInteiroNaColuna(i, valor))
+        return;
+    if (d->tipoOriginal[size_t(i)] == SQL_DOUBLE && valor >= -(qint64(1) << 53) &&
+        valor <= (qint64(1) << 53)) {
+        const double x = double(valor);
+        poeBinario(i, SQL_DOUBLE, &x, sizeof x);
+        return;
+    }
     const ISC_INT64 x = valor;
     poeBinario(i, SQL_INT64, &x, sizeof x);
 }
@@ -304,6 +388,31 @@ void InsercaoEmLote::setHora(int i, const QTime &valor)
 
 void InsercaoEmLote::zera()
 {
+    if (!d->zeros.empty()) {
+        for (size_t i = 0; i < d->zeros.size(); ++i) {
+            const Impl::Zero &z = d->zeros[i];
+            XSQLVAR &v = d->entrada->sqlvar[i];
+            v.sqltype = z.tipo;
+            v.sqlsubtype = z.subtipo;
+            v.sqlscale = 0;
+            v.sqllen = z.tamanho;
+            switch (z.onde) {
+            case Impl::Zero::Vazio:
+                v.sqldata = d->vazio;
+                break;
+            case Impl::Zero::Variavel:
+                v.sqldata = d->variaveis[i].data();
+                std::memset(v.sqldata, 0, 2); // empty text
+                break;
+            case Impl::Zero::Binario:
+                d->binarios[i] = z.dados;
+                v.sqldata = d->binarios[i].data();
+                break;
+            }
+            d->nulos[i] = 0;
+        }
+        return;
+    }
     for (int i = 0; i < parametros(); ++i) {
         switch (d->tipoOriginal[i]) {
         case SQL_TEXT:
@@ -324,6 +433,25 @@ void InsercaoEmLote::zera()
             break;
         }
     }
+    std::vector<Impl::Zero> zeros(static_cast<size_t>(parametros()));
+    for (int i = 0; i < parametros(); ++i) {
+        const XSQLVAR &v = d->entrada->sqlvar[i];
+        Impl::Zero &z = zeros[size_t(i)];
+        z.tipo = v.sqltype;
+        z.subtipo = v.sqlsubtype;
+        z.tamanho = v.sqllen;
+        z.dados = {};
+        z.onde = Impl::Zero::Binario;
+        if (v.sqldata == d->variaveis[size_t(i)].constData())
+            z.onde = Impl::Zero::Variavel;
+        else if (v.sqllen == 0)
+            z.onde = Impl::Zero::Vazio;
+        else if (v.sqllen <= short(sizeof z.dados))
+            std::memcpy(z.dados.data(), v.sqldata, size_t(v.sqllen));
+        else
+            return; // too long to keep (a timestamp's text): every call converts its zeros again
+    }
+    d->zeros = std::move(zeros);
 }
 
 void InsercaoEmLote::setValor(int i, const QVariant &valor)

@@ -93,6 +93,7 @@ class InsercaoEmLote
     int exige(const QString &nome) const;
     void preparaSaida();
     void poeBinario(int i, short tipo, const void *dados, int tamanho);
+    bool poeInteiroNaColuna(int i, qint64 valor);
     struct Impl;
     std::unique_ptr<Impl> d;
     TransacaoEmLote &m_transacao;

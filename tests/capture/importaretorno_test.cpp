@@ -259,3 +259,17 @@ TEST(ReturnImport, TheSummarySetsShowWhatTheCaptureStoredReadBeforeOrNot)
     ASSERT_EQ(r.dm.cdsMunic_VafB.recordCount(), 1);
     EXPECT_EQ(r.dm.cdsMunic_VafB.texto("MUNIC_DESTINO"), "002");
 }
+
+// The declaration's row is inserted once its events have shaped it; a second row of the same
+// declaration still fails on its own record.
+TEST(ReturnImport, ASecondRecord02OfADeclarationFailsOnItsOwnLine)
+{
+    Retorno r;
+    QStringList l = declaracao("0000000000001", {"0000000000"});
+    l.insert(3, l[2]); // the 02 again, right after the first
+    l << TotaisRetorno().texto();
+    EXPECT_FALSE(r.captura(l));
+    const QString erro = r.ui.textos().filter("PK_DECLARACOES").value(0);
+    EXPECT_TRUE(erro.contains("\r\nLinha 4 do arquivo (registro 02, IE ")) << erro.toStdString();
+    EXPECT_EQ(r.b->conta("DECLARACOES"), 0);
+}

@@ -124,3 +124,46 @@ TEST(BulkInsert, AnUnconcludedTransactionChangesNothingAndReadsSeeItsOwnWork)
     EXPECT_THROW(tx.conclui(), OrbelError);
     tx.desfaz(); // harmless once ended
 }
+
+// Values bound in the columns' own shapes store what the server's own conversion stored, and
+// what does not fit still reaches the server as it is, to be refused or trimmed there.
+TEST(BulkInsert, ValuesInTheColumnsOwnShapesStoreWhatTheServerWouldAndMisfitsStillFail)
+{
+    auto home = TempHome::seeded();
+    ScriptedUi ui;
+    TdmPrincipal dm(ui);
+    dm.Inicia();
+    {
+        TransacaoEmLote tx(dm.MainConnection(), 0);
+        InsercaoEmLote ins(tx, "INSERT INTO DECLARACOES (DEC_ID, DEC_EXERCICIO, MUNIC_CODIGO, DEC_NOME) "
+                               "VALUES (:DEC_ID, :DEC_EXERCICIO, :MUNIC_CODIGO, :DEC_NOME)");
+        auto linha = [&](double id, const QVariant &exercicio, const QString &municipio,
+                         const QString &nome) {
+            ins.zera();
+            ins.setDouble(0, id);
+            if (exercicio.isValid()) // otherwise left at zera()'s 0
+                ins.setValor(1, exercicio);
+            ins.setTexto(2, municipio);
+            ins.setTexto(3, nome);
+            ins.executa();
+        };
+        linha(123456789012345, 2023, "001", QString::fromUtf8("AÇOUGUE"));
+        linha(2.5, 2024.0, "2   ", "X"); // a fraction and blanks beyond the column: the server's rules
+        linha(8, QVariant(), "", QString());
+        EXPECT_THROW(linha(4, 40000, "004", "Y"), OrbelError); // beyond SMALLINT
+        EXPECT_THROW(linha(5, 2023, "0055", "Y"), OrbelError); // longer than VARCHAR(3)
+        EXPECT_THROW(linha(6, 2023, "006", QString(61, u'N')), OrbelError);
+        linha(7, 2023, "007", QString(60, u'N')); // the statement goes on after the failures
+        tx.conclui();
+    }
+    BancoDeTeste b(home.banco());
+    EXPECT_EQ(b.conta("DECLARACOES"), 4);
+    EXPECT_EQ(b.valor("SELECT DEC_EXERCICIO FROM DECLARACOES WHERE DEC_ID = 123456789012345").toInt(), 2023);
+    EXPECT_EQ(b.valor("SELECT DEC_NOME FROM DECLARACOES WHERE DEC_ID = 123456789012345").toString(),
+              QString::fromUtf8("AÇOUGUE"));
+    EXPECT_EQ(
+        b.conta("DECLARACOES", "DEC_ID = 8 AND DEC_EXERCICIO = 0 AND MUNIC_CODIGO = '' AND DEC_NOME = ''"),
+        1);
+    EXPECT_EQ(b.conta("DECLARACOES", "DEC_ID = 3 AND DEC_EXERCICIO = 2024 AND MUNIC_CODIGO = '2  '"), 1);
+    EXPECT_EQ(b.conta("DECLARACOES", "DEC_ID = 7 AND CHAR_LENGTH(DEC_NOME) = 60"), 1);
+}
