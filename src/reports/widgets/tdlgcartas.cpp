@@ -1,6 +1,7 @@
 #include "reports/widgets/tdlgcartas.h"
 
 #include "shell/userinterface.h"
+#include "shell/widgets/mostrajanela.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -110,6 +111,7 @@ TdlgCartas::TdlgCartas(UserInterface &ui, const PedidoCartas &inicial, QWidget *
     connect(edtPdf, &QLineEdit::textEdited, this, [this] { m_pdfEscolhido = true; });
     connect(botoes, &QDialogButtonBox::accepted, this, &TdlgCartas::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &TdlgCartas::reject);
+    FixaDialogo(*this);
     spnMaximo->setEnabled(rbQuedas->isChecked());
 }
 

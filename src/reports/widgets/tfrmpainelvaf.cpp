@@ -281,6 +281,7 @@ class TdlgEscolhaPainel : public QDialog
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
         form->addRow(botoes);
+        FixaDialogo(*this);
     }
     QComboBox *cbbMunic;
     QRadioButton *rbProvisorio, *rbDefinitivo;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QPointer>
 #include <QWidget>
 #include <type_traits>
@@ -55,4 +57,14 @@ template <typename Janela, typename... Args> void MostraJanela(Args &&...args)
         throw;
     }
     delete janela.data();
+}
+
+// A dialog of fixed contents: a title and a close button, nothing to resize, minimize or maximize
+// (window managers otherwise give it the buttons of a main window). Call once its layout is set.
+inline void FixaDialogo(QDialog &dialogo)
+{
+    if (dialogo.layout())
+        dialogo.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialogo.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }

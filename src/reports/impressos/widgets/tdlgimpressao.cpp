@@ -6,6 +6,7 @@
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
 #include "shell/widgets/ajuda.h"
+#include "shell/widgets/mostrajanela.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -87,10 +88,7 @@ void TDlg_Impressao::montaTela()
     connect(btnImpressora, &QPushButton::clicked, this, &TDlg_Impressao::btnImpressoraClick);
     connect(btnAjuda, &QPushButton::clicked, this, [this] { MostraAjuda(kTopicoAjuda, &m_dm.ui()); });
 
-    // a fixed-size dialog: a title and a close button, nothing to resize, minimize or maximize
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    FixaDialogo(*this);
 }
 
 QCheckBox *TDlg_Impressao::item(int digito) const
