@@ -3,6 +3,7 @@
 #include "reports/saidapdf.h"
 #include "reports/tabelarelatorios.h"
 #include "support/arquivosgolden.h"
+#include "support/banco.h"
 #include "support/capturateste.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ TEST(GoldenReports, CsvAndPagesOfEveryItemForTwoMunicipalities)
     CapturaTeste t;
     ASSERT_TRUE(t.captura(CapturaArquivos::Ativos, arquivos.filePath("AT0024.zip")));
     ASSERT_TRUE(t.captura(CapturaArquivos::Retorno, arquivos.filePath("RT0024.zip")));
+    // every value the two captures stored, exactly: a faster capture must store the same bytes
+    ComparaGolden("banco_capturado.txt", DespejaBanco(t.home.banco()).toUtf8());
     t.dm->GravaParametro("DATALIMITE_PROVISORIO", "31/03/2024");
     t.dm->GravaParametro("DATALIMITE_DEFINITIVO", "15/04/2024");
 

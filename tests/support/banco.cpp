@@ -1,5 +1,7 @@
 #include "support/banco.h"
 
+#include "data/despejobanco.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,32 +57,9 @@ int BancoDeTeste::conta(const QString &tabela, const QString &onde)
 QString DespejaBanco(const QString &caminho)
 {
     BancoDeTeste b(caminho);
-    const QSqlDatabase db = QSqlDatabase::database(b.nomeConexao(), false);
-    QStringList tabelas;
-    {
-        QSqlQuery q(db);
-        q.exec("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-               "AND RDB$VIEW_BLR IS NULL ORDER BY 1");
-        while (q.next())
-            tabelas << q.value(0).toString();
-    }
-    QString texto;
-    for (const QString &t : tabelas) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec("SELECT * FROM " + t)) {
-            ADD_FAILURE() << t.toStdString() << ": " << q.lastError().text().toStdString();
-            continue;
-        }
-        QStringList linhas;
-        while (q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.record().count(); ++i)
-                campos << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
-            linhas << campos.join(u'|');
-        }
-        linhas.sort();
-        texto += "== " + t + " (" + QString::number(linhas.size()) + ")\n" + linhas.join(u'\n') + u'\n';
-    }
+    QString erro;
+    const QString texto = DespejoBanco(QSqlDatabase::database(b.nomeConexao(), false), &erro);
+    if (!erro.isEmpty())
+        ADD_FAILURE() << erro.toStdString();
     return texto;
 }
