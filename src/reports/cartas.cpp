@@ -120,6 +120,10 @@ QVector<LinhaModelo> leModelo(const QString &texto, const QString &arquivo, Tipo
                 throw erro(i + 1, QStringLiteral("o campo {%1} não existe. Os campos são {%2}.")
                                       .arg(campo, campos.join(QStringLiteral("}, {"))));
         }
+        // a field whose brace was never closed would be printed as it is written in every letter
+        if (QString(l).remove(expressaoCampo()).contains(QRegularExpression(QStringLiteral("[{}]"))))
+            throw erro(i + 1, QStringLiteral("há uma chave sem par. Escreva cada campo entre { e }, como "
+                                             "{NOME}."));
         LinhaModelo m;
         if (l.startsWith(u'^')) {
             m.alinhamento = Qt::AlignHCenter;
@@ -461,13 +465,11 @@ ResultadoCartas GeraCartas(TdmPrincipal &dm, UserInterface &ui, const PedidoCart
     if (pedido.indice != u'P' && pedido.indice != u'D')
         throw OrbelError(QStringLiteral("Favor informar o índice"));
 
-    // the system's own text for a missing folder would be taken for the database's
+    // the system's own text for a missing folder would be taken for the database's, and a CSV that
+    // cannot be put in place after the PDF was would leave the PDF changed by a failed run
     for (const QString &arquivo : {pedido.arquivoPdf, pedido.arquivoCsv})
-        if (!arquivo.isEmpty() && !QFileInfo(arquivo).absoluteDir().exists())
-            throw OrbelError(
-                QStringLiteral("A pasta %1 não existe. Escolha uma pasta existente para o arquivo %2.")
-                    .arg(QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()),
-                         QFileInfo(arquivo).fileName()));
+        if (!arquivo.isEmpty())
+            ConfereDestino(arquivo);
 
     // the template first: a mistake in it stops everything before the database is read
     QString arquivoModelo = pedido.arquivoModelo;

@@ -10,11 +10,11 @@
 #include "reports/painelvaf.h"
 #include "reports/saidapdf.h"
 #include "reports/tabelarelatorios.h"
+#include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
 #include "shell/userinterface.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -311,11 +311,7 @@ void GeraDossie(TdmPrincipal &dm, UserInterface &ui, const QString &codigoMunici
 {
     if (arquivoPdf.trimmed().isEmpty())
         throw OrbelError(QStringLiteral("Informe o nome do arquivo PDF do dossiê."));
-    // before the work, not after it
-    const QFileInfo destino(arquivoPdf);
-    if (!destino.absoluteDir().exists())
-        throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.\r\nA pasta %2 não existe.")
-                             .arg(arquivoPdf, QDir::toNativeSeparators(destino.absolutePath())));
+    ConfereDestino(arquivoPdf); // before the work, not after it
     const QList<PaginasRelatorio> paginas = MontaDossie(dm, ui, codigoMunicipio, indice, momento);
 
     Aviso aviso{ui};

@@ -9,6 +9,7 @@
 #include "reports/listasdeclaracoes.h"
 #include "reports/listasvaf.h"
 #include "shell/formatacao.h"
+#include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
 
 #include <QSqlError>
@@ -112,6 +113,15 @@ TContextoRelatorio ContextoDoMunicipio(TdmPrincipal &dm, const QString &codigo)
     c.CodigoMunicipio = codigo.trimmed();
     if (c.CodigoMunicipio.isEmpty())
         throw OrbelError(QStringLiteral("Favor selecionar o município"));
+    const auto naoCadastrado = [&] {
+        return OrbelError(QStringLiteral("O município %1 não está cadastrado. Escolha um município da lista "
+                                         "(os códigos têm três dígitos, como 001).")
+                              .arg(c.CodigoMunicipio));
+    };
+    // the server refuses a code longer than its column as a truncation, which would read as a fault
+    // of the database rather than a code mistyped
+    if (c.CodigoMunicipio.size() > 3)
+        throw naoCadastrado();
     QSqlQuery q(dm.MainConnection());
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT MUNIC_NOME FROM MUNICIPIOS WHERE MUNIC_CODIGO = :MUNIC_CODIGO")))
@@ -120,9 +130,7 @@ TContextoRelatorio ContextoDoMunicipio(TdmPrincipal &dm, const QString &codigo)
     if (!q.exec())
         throw ErroDeLeitura(q);
     if (!q.next())
-        throw OrbelError(QStringLiteral("O município %1 não está cadastrado. Escolha um município da lista "
-                                        "(os códigos têm três dígitos, como 001).")
-                             .arg(c.CodigoMunicipio));
+        throw naoCadastrado();
     c.NomeMunicipio = q.value(0).toString().trimmed();
     c.AnoBase = dm.LeParametro(QStringLiteral("ANOEXERCICIO")).trimmed();
     c.AvisaUsuario = false;
@@ -270,6 +278,7 @@ QList<LinhaPainel> MaioresQuedasVaf(TdmPrincipal &dm, const QString &codigoMunic
 
 void GravaCsvPainel(const PainelVaf &p, const QString &arquivo)
 {
+    ConfereDestino(arquivo);
     QVector<QVariantList> linhas;
     const auto linha = [&linhas](const QString &quadro, const QString &descricao, const QVariant &valor) {
         linhas.append({quadro, QVariant(), descricao, QVariant(), valor, QVariant(), QVariant()});

@@ -1,6 +1,10 @@
 #include "shell/gravacaosegura.h"
 
+#include "shell/orbelerror.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool ConcluiGravacao(QSaveFile &arquivo)
@@ -19,4 +23,18 @@ bool AcrescentaInteiro(QFile &arquivo, const char *dados, long long tamanho)
         return true;
     arquivo.resize(antes);
     return false;
+}
+
+void ConfereDestino(const QString &arquivo)
+{
+    const QFileInfo destino(arquivo);
+    if (!destino.absoluteDir().exists())
+        throw OrbelError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: a pasta %2 não existe. Escolha "
+                           "uma pasta existente e tente de novo.")
+                .arg(QDir::toNativeSeparators(arquivo), QDir::toNativeSeparators(destino.absolutePath())));
+    if (destino.isDir())
+        throw OrbelError(QStringLiteral("Não foi possível gravar o arquivo %1: já existe uma pasta com esse "
+                                        "nome. Escolha outro nome de arquivo e tente de novo.")
+                             .arg(QDir::toNativeSeparators(arquivo)));
 }

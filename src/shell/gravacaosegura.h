@@ -2,6 +2,7 @@
 
 class QFile;
 class QSaveFile;
+class QString;
 
 // Writes that leave a file whole or as it was, also with the disk full.
 
@@ -14,3 +15,8 @@ bool ConcluiGravacao(QSaveFile &arquivo);
 // failed write is known at once); when they cannot all be written the file is cut back to the size
 // it had, so that it never keeps a part of them, and false is returned.
 bool AcrescentaInteiro(QFile &arquivo, const char *dados, long long tamanho);
+
+// Raises OrbelError, in words a clerk can act on, when a file cannot be written where it is asked
+// for: its folder is missing or its name is that of a folder. Called before the work, so that a long
+// job is not lost at its end, and before the first of several files is put in place, so that none is.
+void ConfereDestino(const QString &arquivo);

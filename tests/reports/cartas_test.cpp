@@ -7,6 +7,7 @@
 #include "support/relatoriosteste.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -156,7 +157,7 @@ TEST(Letters, NothingIsWrittenForAFaultyTemplateOrNoAddressee)
             EXPECT_TRUE(mensagemDe(e).contains(esperado)) << mensagemDe(e).toStdString();
         }
         EXPECT_EQ(le(c.pedido.arquivoPdf), "antigo");
-        EXPECT_FALSE(QFile::exists(c.pedido.arquivoCsv));
+        EXPECT_FALSE(QFileInfo(c.pedido.arquivoCsv).isFile());
         EXPECT_EQ(QDir(c.saida.path()).entryList(QDir::Files).size(), 2); // no temporary file left
     };
     // an unknown field in another kind's section is found too
@@ -168,11 +169,18 @@ TEST(Letters, NothingIsWrittenForAFaultyTemplateOrNoAddressee)
     recusa("seção desconhecida [AVISOS]");
     c.modelo("[RECUSADOS]\r\n{NOME}\r\n");
     recusa("não tem a seção [OMISSOS]");
+    c.modelo("[OMISSOS]\r\nPrezado {NOME, {IE}\r\n");
+    recusa("linha 2: há uma chave sem par");
 
     c.modelo(kModelo);
     const QString csv = c.pedido.arquivoCsv;
     c.pedido.arquivoCsv = c.saida.filePath("falta/cartas.csv");
-    recusa("não existe. Escolha uma pasta existente para o arquivo cartas.csv");
+    recusa("falta não existe. Escolha uma pasta existente");
+    // a CSV that cannot be put in place must not leave the PDF changed
+    c.pedido.arquivoCsv = c.saida.filePath("pasta");
+    ASSERT_TRUE(QDir(c.saida.path()).mkdir("pasta"));
+    recusa("já existe uma pasta com esse nome");
+    ASSERT_TRUE(QDir(c.saida.path()).rmdir("pasta"));
     c.pedido.arquivoCsv = csv;
     c.pedido.codigoMunicipio = "002";
     c.pedido.tipo = TipoCarta::Recusados;

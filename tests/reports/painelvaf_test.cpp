@@ -176,6 +176,14 @@ TEST(VafPanel, UnknownMunicipalityIsAnErrorAnIndexNotDeliveredIsNot)
     } catch (const OrbelError &e) {
         EXPECT_TRUE(e.message().contains("999")) << e.message().toStdString();
     }
+    // a code too long for the column is unknown too, not a fault of the database
+    for (const char *codigo : {"0011", "12 34"})
+        try {
+            CalculaPainelVaf(*t.dm, codigo, u'P');
+            ADD_FAILURE() << "sem erro";
+        } catch (const OrbelError &e) {
+            EXPECT_TRUE(e.message().contains("não está cadastrado")) << e.message().toStdString();
+        }
     EXPECT_THROW(CalculaPainelVaf(*t.dm, "001", u'X'), OrbelError);
     const PainelVaf p = CalculaPainelVaf(*t.dm, "002", u'D');
     EXPECT_FALSE(p.composicao.temIndice);
@@ -216,7 +224,8 @@ TEST(VafPanel, CsvFileWholeOrNotAtAll)
         GravaCsvPainel(PainelVaf(), semPasta);
         ADD_FAILURE() << "sem erro";
     } catch (const OrbelError &e) {
-        EXPECT_TRUE(e.message().startsWith("Não foi possível gravar o arquivo")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("existe não existe. Escolha uma pasta"))
+            << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(semPasta));
 }

@@ -355,6 +355,7 @@ QImage DesenhaPainelVaf(const PainelVaf &painel)
 
 void GravaPngPainel(const PainelVaf &painel, const QString &arquivo)
 {
+    ConfereDestino(arquivo);
     const QImage imagem = DesenhaPainelVaf(painel);
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
