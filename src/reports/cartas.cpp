@@ -152,9 +152,19 @@ QVector<LinhaModelo> leModelo(const QString &texto, const QString &arquivo, Tipo
 QString leArquivoModelo(const QString &arquivo)
 {
     QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw OrbelError(QStringLiteral("Não foi possível ler o modelo de cartas %1: %2")
-                             .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
+    // the system's reason would be taken for one about the database: say what to check instead
+    if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::ReadOnly))
+        throw OrbelError(QStringLiteral("Não foi possível ler o modelo de cartas %1. Confira se ele é um "
+                                        "arquivo de texto que o seu usuário pode ler, ou apague-o para que o "
+                                        "modelo padrão seja criado de novo.")
+                             .arg(QDir::toNativeSeparators(arquivo)));
+    // a letter is a page: a file this large is the wrong file, and would keep the run busy for hours
+    constexpr qint64 Maximo = 1024 * 1024;
+    if (f.size() > Maximo)
+        throw OrbelError(
+            QStringLiteral("O modelo de cartas %1 tem %2 KB, e um modelo tem poucos KB. Confira se "
+                           "este é o arquivo certo; nenhum arquivo foi gravado.")
+                .arg(QDir::toNativeSeparators(arquivo), QString::number(f.size() / 1024)));
     const QByteArray bytes = f.readAll();
     // Notepad saves in UTF-8 unless told otherwise: a clerk's edit must not print "Ã§" for "ç"
     QStringDecoder utf8(QStringDecoder::Utf8);

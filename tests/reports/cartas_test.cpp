@@ -171,6 +171,11 @@ TEST(Letters, NothingIsWrittenForAFaultyTemplateOrNoAddressee)
     recusa("não tem a seção [OMISSOS]");
     c.modelo("[OMISSOS]\r\nPrezado {NOME, {IE}\r\n");
     recusa("linha 2: há uma chave sem par");
+    c.modelo("[OMISSOS]\r\n" + QString("{NOME} ").repeated(300000));
+    recusa("KB, e um modelo tem poucos KB");
+    c.pedido.arquivoModelo = c.saida.filePath("pasta");
+    ASSERT_TRUE(QDir(c.saida.path()).mkdir("pasta"));
+    recusa("Confira se ele é um arquivo de texto");
 
     c.modelo(kModelo);
     const QString csv = c.pedido.arquivoCsv;
@@ -178,9 +183,7 @@ TEST(Letters, NothingIsWrittenForAFaultyTemplateOrNoAddressee)
     recusa("falta não existe. Escolha uma pasta existente");
     // a CSV that cannot be put in place must not leave the PDF changed
     c.pedido.arquivoCsv = c.saida.filePath("pasta");
-    ASSERT_TRUE(QDir(c.saida.path()).mkdir("pasta"));
     recusa("já existe uma pasta com esse nome");
-    ASSERT_TRUE(QDir(c.saida.path()).rmdir("pasta"));
     c.pedido.arquivoCsv = csv;
     c.pedido.codigoMunicipio = "002";
     c.pedido.tipo = TipoCarta::Recusados;
