@@ -99,7 +99,7 @@ TEST(RefusedCapture, CutOrMalformedFilesAreRefusedWholeNamingWhereAndChangeNothi
     Capturado c;
     const QString banco = DespejaBanco(c.home.banco());
     const QString ultimos = c.ultimos();
-    ASSERT_TRUE(banco.contains("== DECLARACOES (3)")) << banco.toStdString();
+    ASSERT_TRUE(banco.contains("== DECLARACOES (3 linhas)")) << banco.toStdString();
 
     QStringList cortado = retornoInteiro();
     cortado.removeLast(); // the second municipality's totals
