@@ -17,6 +17,7 @@ bool ConcluiGravacao(QSaveFile &arquivo);
 bool AcrescentaInteiro(QFile &arquivo, const char *dados, long long tamanho);
 
 // Raises OrbelError, in words a clerk can act on, when a file cannot be written where it is asked
-// for: its folder is missing or its name is that of a folder. Called before the work, so that a long
-// job is not lost at its end, and before the first of several files is put in place, so that none is.
+// for: its folder is missing, its name is that of a folder, or it is the database or ORBEL.ini.
+// Called before the work, so that a long job is not lost at its end, and before the first of several
+// files is put in place, so that none is.
 void ConfereDestino(const QString &arquivo);

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -228,4 +229,9 @@ TEST(VafPanel, CsvFileWholeOrNotAtAll)
             << e.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(semPasta));
+
+    // a report saved over the database would destroy it
+    const qint64 tamanho = QFileInfo(t.home.banco()).size();
+    EXPECT_THROW(GravaCsvPainel(PainelVaf(), t.home.banco()), OrbelError);
+    EXPECT_EQ(QFileInfo(t.home.banco()).size(), tamanho);
 }
