@@ -105,6 +105,11 @@ Subcomando SubcomandoCartas()
                 throw ErroDeUso(QStringLiteral("Data inválida em --reply-date: %1 (use DD/MM/AAAA).")
                                     .arg(p.value(QStringLiteral("reply-date"))));
             }
+            // a letter asking for an answer by a day already gone is a date mistyped
+            if (r.dataResposta < QDate::currentDate())
+                throw ErroDeUso(QStringLiteral("A data de resposta %1 já passou: informe em --reply-date uma "
+                                               "data a partir de hoje.")
+                                    .arg(Formatacao::data(r.dataResposta)));
         }
         r.arquivoPdf = p.value(QStringLiteral("pdf")).trimmed();
         if (r.arquivoPdf.isEmpty())

@@ -209,6 +209,7 @@ TEST(Letters, CommandExitStatuses)
           {"--municipality", "001", "--kind", "omitted", "--top", "5", "--pdf", pdf},
           {"--municipality", "001", "--kind", "falls", "--top", "0", "--pdf", pdf},
           {"--municipality", "001", "--kind", "omitted", "--reply-date", "31/02/2024", "--pdf", pdf},
+          {"--municipality", "001", "--kind", "omitted", "--reply-date", "01/01/2000", "--pdf", pdf},
           {"--kind", "omitted", "--pdf", pdf}})
         EXPECT_EQ(roda(args).status, 2) << args.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
