@@ -16,7 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -280,3 +288,33 @@ TEST(Backup, ThroughALocalServerAndRefusedWhileAnotherAttachmentHoldsIt)
     BancoDeTeste b(conexao);
     EXPECT_EQ(b.conta("ATIVOS"), 1);
 }
+
+#ifdef Q_OS_UNIX
+// A server closes a file a moment after its last user leaves: a lock let go within that moment
+// lets the backup go on, one held on is refused as another program's.
+TEST(Backup, AFileLeftAMomentAgoIsWaitedForAndOneHeldOnIsRefused)
+{
+    auto home = TempHome::seeded();
+    const ArquivoBanco banco = ArquivoBanco::de(home.banco());
+    const int fd = ::open(QFile::encodeName(home.banco()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    EXPECT_TRUE(BancoEmUso(home.banco()));
+    std::thread solta([fd] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ::close(fd);
+    });
+    EXPECT_NO_THROW(ConfirmaBancoLivre(banco, "A cópia de segurança"));
+    solta.join();
+
+    const int outro = ::open(QFile::encodeName(home.banco()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(outro, LOCK_SH), 0);
+    try {
+        ConfirmaBancoLivre(banco, "A cópia de segurança");
+        ADD_FAILURE() << "a file held open was taken as free";
+    } catch (const OrbelError &e) {
+        EXPECT_TRUE(e.message().contains("está aberto em outro programa")) << e.message().toStdString();
+    }
+    ::close(outro);
+}
+#endif
