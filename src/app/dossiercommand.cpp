@@ -20,24 +20,17 @@ Subcomando SubcomandoDossie()
         "o índice, os demonstrativos do VAF A e do VAF B, as maiores quedas do comparativo do VAF e\n"
         "as relações de omissos e de recusadas por inscrição estadual. As páginas são numeradas do\n"
         "começo ao fim do arquivo. O arquivo só é gravado inteiro.");
-    s.opcoes = {
-        {QStringLiteral("municipality"), QStringLiteral("código do município"), QStringLiteral("CODIGO")},
-        {QStringLiteral("index"), QStringLiteral("índice provisório (P, o padrão) ou definitivo (D)"),
-         QStringLiteral("P|D"), QStringLiteral("P")},
-        {QStringLiteral("pdf"), QStringLiteral("arquivo PDF a gravar"), QStringLiteral("ARQUIVO")}};
+    s.opcoes = {OpcaoMunicipio(),
+                OpcaoIndice(),
+                {QStringLiteral("pdf"), QStringLiteral("arquivo PDF a gravar"), QStringLiteral("ARQUIVO")}};
     s.aplicacao = Subcomando::Aplicacao::Desenho;
     s.executa = [](const QCommandLineParser &p) {
-        const QString municipio = p.value(QStringLiteral("municipality")).trimmed();
-        if (municipio.isEmpty())
-            throw ErroDeUso(QStringLiteral("Informe o município com --municipality CODIGO."));
-        const QString indice = p.value(QStringLiteral("index")).trimmed().toUpper();
-        if (indice != QLatin1String("P") && indice != QLatin1String("D"))
-            throw ErroDeUso(
-                QStringLiteral("Índice inválido: %1 (P ou D)").arg(p.value(QStringLiteral("index"))));
+        const QString municipio = MunicipioPedido(p);
+        const QChar indice = IndicePedido(p);
         const QString pdf = p.value(QStringLiteral("pdf"));
         if (pdf.trimmed().isEmpty())
             throw ErroDeUso(QStringLiteral("Informe o arquivo do dossiê com --pdf ARQUIVO."));
-        return ExecutaDossie(municipio, indice[0], pdf);
+        return ExecutaDossie(municipio, indice, pdf);
     };
     return s;
 }

@@ -47,32 +47,27 @@ Subcomando SubcomandoCartas()
             "--csv-file escolhe outro nome. Nada é gravado quando o modelo tem um campo desconhecido\n"
             "ou não há destinatários.")
             .arg(campos.join(QStringLiteral("\n  ")));
-    s.opcoes = {
-        {QStringLiteral("municipality"), QStringLiteral("código do município"), QStringLiteral("CODIGO")},
-        {QStringLiteral("kind"),
-         QStringLiteral("destinatários: omitted (omissos), refused (recusados) ou falls "
-                        "(maiores quedas do VAF)"),
-         QStringLiteral("TIPO")},
-        {QStringLiteral("top"), QStringLiteral("quantas das maiores quedas (falls; padrão 20)"),
-         QStringLiteral("N"), QStringLiteral("20")},
-        {QStringLiteral("index"),
-         QStringLiteral("índice provisório (P, o padrão) ou definitivo (D), para o "
-                        "campo {INDICE}"),
-         QStringLiteral("P|D"), QStringLiteral("P")},
-        {QStringLiteral("reply-date"), QStringLiteral("data até a qual responder (padrão: daqui a 15 dias)"),
-         QStringLiteral("DD/MM/AAAA")},
-        {QStringLiteral("pdf"), QStringLiteral("arquivo PDF das cartas"), QStringLiteral("ARQUIVO")},
-        {QStringLiteral("csv"),
-         QStringLiteral("grava também os destinatários em CSV, ao lado do PDF (.csv)")},
-        {QStringLiteral("csv-file"), QStringLiteral("grava os destinatários no arquivo CSV indicado"),
-         QStringLiteral("ARQUIVO")}};
+    s.opcoes = {OpcaoMunicipio(),
+                {QStringLiteral("kind"),
+                 QStringLiteral("destinatários: omitted (omissos), refused (recusados) ou falls "
+                                "(maiores quedas do VAF)"),
+                 QStringLiteral("TIPO")},
+                {QStringLiteral("top"), QStringLiteral("quantas das maiores quedas (falls; padrão 20)"),
+                 QStringLiteral("N"), QStringLiteral("20")},
+                OpcaoIndice(QStringLiteral("índice provisório (P, o padrão) ou definitivo (D), para o "
+                                           "campo {INDICE}")),
+                {QStringLiteral("reply-date"),
+                 QStringLiteral("data até a qual responder (padrão: daqui a 15 dias)"),
+                 QStringLiteral("DD/MM/AAAA")},
+                {QStringLiteral("pdf"), QStringLiteral("arquivo PDF das cartas"), QStringLiteral("ARQUIVO")},
+                {QStringLiteral("csv"),
+                 QStringLiteral("grava também os destinatários em CSV, ao lado do PDF (.csv)")},
+                {QStringLiteral("csv-file"), QStringLiteral("grava os destinatários no arquivo CSV indicado"),
+                 QStringLiteral("ARQUIVO")}};
     s.aplicacao = Subcomando::Aplicacao::Desenho;
     s.executa = [](const QCommandLineParser &p) {
         PedidoCartas r;
-        if (!p.isSet(QStringLiteral("municipality")) ||
-            p.value(QStringLiteral("municipality")).trimmed().isEmpty())
-            throw ErroDeUso(QStringLiteral("Informe o município com --municipality CODIGO."));
-        r.codigoMunicipio = p.value(QStringLiteral("municipality")).trimmed();
+        r.codigoMunicipio = MunicipioPedido(p);
         const QString tipo = p.value(QStringLiteral("kind")).trimmed().toLower();
         if (tipo == QLatin1String("omitted"))
             r.tipo = TipoCarta::Omissos;
@@ -93,11 +88,7 @@ Subcomando SubcomandoCartas()
                                 .arg(p.value(QStringLiteral("top"))));
         if (p.isSet(QStringLiteral("top")) && r.tipo != TipoCarta::Quedas)
             throw ErroDeUso(QStringLiteral("--top só vale para --kind falls."));
-        const QString indice = p.value(QStringLiteral("index")).trimmed().toUpper();
-        if (indice != QLatin1String("P") && indice != QLatin1String("D"))
-            throw ErroDeUso(
-                QStringLiteral("Índice inválido: %1 (P ou D)").arg(p.value(QStringLiteral("index"))));
-        r.indice = indice.at(0);
+        r.indice = IndicePedido(p);
         if (p.isSet(QStringLiteral("reply-date"))) {
             try {
                 r.dataResposta = Formatacao::leData(p.value(QStringLiteral("reply-date")).trimmed());

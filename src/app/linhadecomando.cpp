@@ -173,6 +173,35 @@ int executa(const Subcomando &s, const LinhaDeComando &lc, int &argc, char **arg
 
 } // namespace
 
+QCommandLineOption OpcaoMunicipio()
+{
+    return {QStringLiteral("municipality"), QStringLiteral("código do município"), QStringLiteral("CODIGO")};
+}
+
+QCommandLineOption OpcaoIndice(const QString &descricao)
+{
+    return {QStringLiteral("index"),
+            descricao.isEmpty() ? QStringLiteral("índice provisório (P, o padrão) ou definitivo (D)")
+                                : descricao,
+            QStringLiteral("P|D"), QStringLiteral("P")};
+}
+
+QString MunicipioPedido(const QCommandLineParser &p)
+{
+    const QString municipio = p.value(QStringLiteral("municipality")).trimmed();
+    if (municipio.isEmpty())
+        throw ErroDeUso(QStringLiteral("Informe o município com --municipality CODIGO."));
+    return municipio;
+}
+
+QChar IndicePedido(const QCommandLineParser &p)
+{
+    const QString indice = p.value(QStringLiteral("index")).trimmed().toUpper();
+    if (indice != QLatin1String("P") && indice != QLatin1String("D"))
+        throw ErroDeUso(QStringLiteral("Índice inválido: %1 (P ou D)").arg(p.value(QStringLiteral("index"))));
+    return indice.at(0);
+}
+
 void EscreveLinha(FILE *f, const QString &texto)
 {
     // what reaches the error stream is read by a clerk: no engine English

@@ -20,23 +20,16 @@ Subcomando SubcomandoPainel()
         "anterior e as contagens de ativos, aceitas, recusadas, omissos e fora do prazo. Como\n"
         "figura PNG, igual à da janela, ou como arquivo CSV para o Excel. Nada é alterado no banco.");
     s.opcoes = {
-        {QStringLiteral("municipality"), QStringLiteral("código do município"), QStringLiteral("CODIGO")},
-        {QStringLiteral("index"), QStringLiteral("índice provisório (P, o padrão) ou definitivo (D)"),
-         QStringLiteral("P|D"), QStringLiteral("P")},
+        OpcaoMunicipio(),
+        OpcaoIndice(),
         {QStringLiteral("png"), QStringLiteral("grava o painel como figura PNG"), QStringLiteral("ARQUIVO")},
         {QStringLiteral("csv"), QStringLiteral("grava os números do painel em CSV"),
          QStringLiteral("ARQUIVO")}};
     s.aplicacao = Subcomando::Aplicacao::Widgets; // the chart is drawn by Qt Charts
     s.executa = [](const QCommandLineParser &p) {
         PedidoPainel r;
-        r.municipio = p.value(QStringLiteral("municipality")).trimmed();
-        if (r.municipio.isEmpty())
-            throw ErroDeUso(QStringLiteral("Informe o município com --municipality CODIGO."));
-        const QString indice = p.value(QStringLiteral("index")).trimmed().toUpper();
-        if (indice != QLatin1String("P") && indice != QLatin1String("D"))
-            throw ErroDeUso(
-                QStringLiteral("Índice inválido: %1 (P ou D)").arg(p.value(QStringLiteral("index"))));
-        r.indice = indice.at(0);
+        r.municipio = MunicipioPedido(p);
+        r.indice = IndicePedido(p);
         const bool png = p.isSet(QStringLiteral("png")), csv = p.isSet(QStringLiteral("csv"));
         if (png == csv)
             throw ErroDeUso(png ? QStringLiteral("Informe só uma saída: --png ARQUIVO ou --csv ARQUIVO.")

@@ -32,8 +32,7 @@ Subcomando SubcomandoRelatorio()
         {QStringLiteral("all-separate"), QStringLiteral("todos os municípios, um arquivo por município")},
         {QStringLiteral("all-grouped"),
          QStringLiteral("todos os municípios num arquivo (itens 10, 11, 15, 16)")},
-        {QStringLiteral("index"), QStringLiteral("índice provisório (P, o padrão) ou definitivo (D)"),
-         QStringLiteral("P|D"), QStringLiteral("P")},
+        OpcaoIndice(),
         {QStringLiteral("csv"), QStringLiteral("exporta para arquivo CSV")},
         {QStringLiteral("pdf"), QStringLiteral("grava as páginas num arquivo PDF"),
          QStringLiteral("ARQUIVO")},
@@ -58,11 +57,7 @@ Subcomando SubcomandoRelatorio()
                  : p.isSet(QStringLiteral("all-separate")) ? ConfiguracaoRelatorios::Separados
                                                            : ConfiguracaoRelatorios::Agrupados;
         r.municipio = p.value(QStringLiteral("municipality"));
-        const QString indice = p.value(QStringLiteral("index")).toUpper();
-        if (indice != QLatin1String("P") && indice != QLatin1String("D"))
-            throw ErroDeUso(
-                QStringLiteral("Índice inválido: %1 (P ou D)").arg(p.value(QStringLiteral("index"))));
-        r.indice = indice == QLatin1String("D") ? 1 : 0;
+        r.indice = IndicePedido(p) == u'D' ? 1 : 0;
         const int saidas = int(p.isSet(QStringLiteral("csv"))) + int(p.isSet(QStringLiteral("pdf"))) +
                            int(p.isSet(QStringLiteral("printer")));
         if (saidas > 1)

@@ -39,6 +39,13 @@ struct ErroDeUso : std::runtime_error {
     QString texto() const { return QString::fromStdString(what()); }
 };
 
+// The options of the commands that work on one municipality and one index type, and their reading:
+// the code as given (an unknown one is the operation's to refuse), 'P' or 'D' (P when not given).
+QCommandLineOption OpcaoMunicipio();
+QCommandLineOption OpcaoIndice(const QString &descricao = {});
+QString MunicipioPedido(const QCommandLineParser &p); // ErroDeUso when missing or blank
+QChar IndicePedido(const QCommandLineParser &p);      // ErroDeUso when neither P nor D
+
 // Every subcommand, in the order `orbel --help` lists them.
 const QList<Subcomando> &Subcomandos();
 
