@@ -27,6 +27,7 @@ QString Celula(const QString &valor)
 
 void GravaArquivoCsv(CursorRelatorio &dados, const QString &caminho, bool aspas)
 {
+    ConfereDestino(caminho);
     QString texto;
     const QStringList colunas = dados.campos();
     for (const QString &c : colunas)

@@ -9,7 +9,6 @@
 #include "reports/listasdeclaracoes.h"
 #include "reports/listasvaf.h"
 #include "shell/formatacao.h"
-#include "shell/gravacaosegura.h"
 #include "shell/orbelerror.h"
 
 #include <QSqlError>
@@ -278,7 +277,6 @@ QList<LinhaPainel> MaioresQuedasVaf(TdmPrincipal &dm, const QString &codigoMunic
 
 void GravaCsvPainel(const PainelVaf &p, const QString &arquivo)
 {
-    ConfereDestino(arquivo);
     QVector<QVariantList> linhas;
     const auto linha = [&linhas](const QString &quadro, const QString &descricao, const QVariant &valor) {
         linhas.append({quadro, QVariant(), descricao, QVariant(), valor, QVariant(), QVariant()});

@@ -95,6 +95,8 @@ QPageLayout leiaute(const PaginasRelatorio &p)
 
 void GravaPdf(const QList<const PaginasRelatorio *> &relatorios, const QString &arquivo)
 {
+    // every page goes out through here: a name that is the database's never gets a PDF
+    ConfereDestino(arquivo);
     const QString erro = QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(arquivo);
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly))
