@@ -427,7 +427,7 @@ PaginasRelatorio monta(const QString &titulo, const QVector<LinhaModelo> &modelo
     return p;
 }
 
-// The system's reason would be read as one about the database: say what to check instead.
+// Putting a whole file in place fails for a reason the clerk can act on: say what to check.
 QString naoGravou(const QString &arquivo)
 {
     return QStringLiteral("Não foi possível gravar o arquivo %1. Confira se há espaço no disco, se a pasta "
