@@ -1,7 +1,7 @@
 #include "support/banco.h"
 #include "support/capturateste.h"
+#include "support/executaorbel.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,11 +10,8 @@
 TEST(SampleData, UsesOnlyCodesOfTheLookupTables)
 {
     QTemporaryDir arquivos;
-    QProcess g;
-    g.start(ORBEL_GERADOR, {"--out", arquivos.path(), "--municipios", "3", "--contribuintes", "150", "--seed",
-                            "11", "--ano", "2023"});
-    ASSERT_TRUE(g.waitForFinished(120000));
-    ASSERT_EQ(g.exitCode(), 0);
+    ASSERT_TRUE(ExecutaGerador(
+        arquivos.path(), {"--municipios", "3", "--contribuintes", "150", "--seed", "11", "--ano", "2023"}));
     CapturaTeste t;
     ASSERT_TRUE(t.captura(CapturaArquivos::Ativos, arquivos.filePath("AT0024.zip")));
     ASSERT_TRUE(t.captura(CapturaArquivos::Retorno, arquivos.filePath("RT0024.zip")));

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,10 +57,8 @@ TEST(SetupCommand, AHomeWithAccentsWorksAndAFailedSetupTakesAwayWhatItMade)
     EXPECT_TRUE(QFile::exists(home + "/bd/ORBEL.GDB"));
     // a command that connects and captures there
     QTemporaryDir arquivos;
-    QProcess g;
-    g.start(ORBEL_GERADOR,
-            {"--out", arquivos.path(), "--municipios", "2", "--contribuintes", "20", "--seed", "3"});
-    ASSERT_TRUE(g.waitForFinished(120000));
+    ASSERT_TRUE(
+        ExecutaGerador(arquivos.path(), {"--municipios", "2", "--contribuintes", "20", "--seed", "3"}));
     for (const char *zip : {"AT0024.zip", "RT0024.zip"}) {
         r = ExecutaOrbel({"--home", home, "capture", "--yes", arquivos.filePath(zip)});
         EXPECT_EQ(r.status, 0) << zip << ": " << r.erros.toStdString();

@@ -79,10 +79,8 @@ TEST(DiskFull, AReturnCaptureThatFillsTheDiskStopsInOrderAndChangesNothing)
     if (!disco.montado)
         GTEST_SKIP() << "no tmpfs can be mounted here (needs the superuser)";
     QTemporaryDir arquivos; // the clerk's files, on another disk
-    QProcess g;
-    g.start(ORBEL_GERADOR,
-            {"--out", arquivos.path(), "--municipios", "12", "--contribuintes", "300", "--seed", "7"});
-    ASSERT_TRUE(g.waitForFinished(120000));
+    ASSERT_TRUE(
+        ExecutaGerador(arquivos.path(), {"--municipios", "12", "--contribuintes", "300", "--seed", "7"}));
     const QString at = arquivos.filePath("AT0024.zip"), rt = arquivos.filePath("RT0024.zip");
     const QString home = disco.ponto.path() + "/home";
     ASSERT_EQ(orbel({"setup", "--home", home, "--base-year", "2023"}), 0);

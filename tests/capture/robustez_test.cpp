@@ -6,6 +6,7 @@
 #include "support/arquivosteste.h"
 #include "support/banco.h"
 #include "support/capturateste.h"
+#include "support/executaorbel.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -101,9 +102,7 @@ QStringList conteudo(const QString &banco)
 
 QString gera(const QString &pasta)
 {
-    QProcess g;
-    g.start(ORBEL_GERADOR, {"--out", pasta, "--municipios", "12", "--contribuintes", "250", "--seed", "7"});
-    EXPECT_TRUE(g.waitForFinished(120000));
+    EXPECT_TRUE(ExecutaGerador(pasta, {"--municipios", "12", "--contribuintes", "250", "--seed", "7"}));
     return pasta;
 }
 } // namespace

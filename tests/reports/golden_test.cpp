@@ -5,10 +5,10 @@
 #include "support/arquivosgolden.h"
 #include "support/banco.h"
 #include "support/capturateste.h"
+#include "support/executaorbel.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,11 +18,8 @@
 TEST(GoldenReports, CsvAndPagesOfEveryItemForTwoMunicipalities)
 {
     QTemporaryDir arquivos;
-    QProcess g;
-    g.start(ORBEL_GERADOR, {"--out", arquivos.path(), "--municipios", "2", "--contribuintes", "80", "--seed",
-                            "5", "--ano", "2023"});
-    ASSERT_TRUE(g.waitForFinished(120000));
-    ASSERT_EQ(g.exitCode(), 0);
+    ASSERT_TRUE(ExecutaGerador(
+        arquivos.path(), {"--municipios", "2", "--contribuintes", "80", "--seed", "5", "--ano", "2023"}));
 
     CapturaTeste t;
     ASSERT_TRUE(t.captura(CapturaArquivos::Ativos, arquivos.filePath("AT0024.zip")));

@@ -20,3 +20,10 @@ SaidaOrbel ExecutaOrbel(const QStringList &argumentos, int esperaMs)
     r.normal = terminou && p.exitStatus() == QProcess::NormalExit;
     return r;
 }
+
+bool ExecutaGerador(const QString &pasta, const QStringList &opcoes)
+{
+    QProcess g;
+    g.start(QStringLiteral(ORBEL_GERADOR), QStringList{QStringLiteral("--out"), pasta} + opcoes);
+    return g.waitForFinished(120000) && g.exitStatus() == QProcess::NormalExit && g.exitCode() == 0;
+}

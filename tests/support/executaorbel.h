@@ -14,3 +14,7 @@ struct SaidaOrbel {
 // Runs the program as a clerk's script would, with no display and no platform plugin named:
 // a headless command must need neither.
 SaidaOrbel ExecutaOrbel(const QStringList &argumentos, int esperaMs = 120000);
+
+// Runs the sample-data generator into `pasta` with its options ("--municipios", "2", ...): the same
+// files for the same seed. True when it ended by itself with status 0.
+bool ExecutaGerador(const QString &pasta, const QStringList &opcoes);
