@@ -87,3 +87,39 @@ TEST(ReportCommand, WritesTheWindowsFilesAndRefusesWhatTheWindowRefuses)
     EXPECT_TRUE(c.erros.contains("arquivo do próprio ORBEL")) << c.erros.toStdString();
     EXPECT_EQ(DespejaBanco(l.home.banco()), antes);
 }
+
+TEST(ParametersCommand, PrintsAndStoresUnderTheWindowsRules)
+{
+    Linha l;
+    SaidaOrbel c = l.roda({"parameters"});
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.saida, QString("Ano base : 2023\nData limite - Índice provisório : 15/03/2024\n"
+                               "Data limite - Índice definitivo : 30/06/2024\n"));
+
+    EXPECT_EQ(l.roda({"parameters", "--limit-provisional", "31/02/2024"}).status, 2);
+    EXPECT_EQ(l.roda({"parameters", "--base-year", "20x3"}).status, 2);
+    c = l.roda({"parameters", "--base-year", "1999"});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_TRUE(c.erros.contains("2005")) << c.erros.toStdString();
+
+    c = l.roda({"parameters", "--base-year", "2020", "--limit-definitive", "01/07/2024"});
+    EXPECT_EQ(c.status, 0) << c.erros.toStdString();
+    EXPECT_TRUE(c.saida.contains("Alteração de parâmetro")) << c.saida.toStdString();
+    EXPECT_TRUE(c.saida.contains("Ano base : 2020\nData limite - Índice provisório : 15/03/2024\n"
+                                 "Data limite - Índice definitivo : 01/07/2024\n"));
+    // a date within the base year needs --yes; without it nothing is stored
+    c = l.roda({"parameters", "--limit-provisional", "31/12/2020", "--limit-definitive", "01/08/2024"});
+    EXPECT_EQ(c.status, 1);
+    EXPECT_TRUE(c.saida.contains("Confirma essa data? -> Não")) << c.saida.toStdString();
+    c = l.roda({"parameters"});
+    EXPECT_TRUE(c.saida.endsWith("provisório : 15/03/2024\nData limite - Índice definitivo : 01/07/2024\n"))
+        << c.saida.toStdString();
+    c = l.roda({"parameters", "--limit-provisional", "31/12/2020", "--yes"});
+    EXPECT_EQ(c.status, 0) << c.erros.toStdString();
+    EXPECT_TRUE(c.saida.contains("provisório : 31/12/2020")) << c.saida.toStdString();
+    // an empty date takes the stored one away: the reports ask for it again
+    c = l.roda({"parameters", "--limit-definitive", ""});
+    EXPECT_TRUE(c.saida.endsWith("Data limite - Índice definitivo : não informada\n"))
+        << c.saida.toStdString();
+    EXPECT_EQ(l.roda({"report", "--item", "2", "--municipality", "001", "--csv"}).status, 1);
+}
